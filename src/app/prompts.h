@@ -1,0 +1,15 @@
+// The yes/no prompt panel at the bottom of the board screen, and the end notice.
+#pragma once
+
+#include <string_view>
+
+namespace quintgr {
+
+char AskYesNo(std::string_view question);  // 'Y' or 'N'
+void DrawYesNoButtons();
+bool AskQuit();
+bool AskPlayAgain();
+bool AskSamePlayers();
+void ShowEndNotice();
+
+}  // namespace quintgr

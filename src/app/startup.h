@@ -1,0 +1,24 @@
+// Program start-up: file names, presence tests, the points table, graphics,
+// and the mouse pointer range or the keyboard cursor picture.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quintgr {
+
+extern std::string CardFileName;        // at most 80 characters
+extern std::string ScoreTableFileName;  // at most 80 characters
+extern bool MousePresent;
+extern bool CardFilePending;
+extern int GraphDriver, GraphMode;
+extern std::vector<std::uint8_t> CursorImage;
+extern unsigned CursorImageSize;
+
+void StartGraphics();
+void StopGraphics();
+// Runs the start-up steps and hands over to the game loop; never returns.
+[[noreturn]] void RunProgram();
+
+}  // namespace quintgr

@@ -1,0 +1,19 @@
+// The mouse driver interface, over interrupt 0x33.
+#pragma once
+
+#include "platform/dos.h"
+
+namespace quintgr {
+
+void MouseCall(Registers& regs);
+bool MouseReset();
+void ShowPointer();
+void HidePointer();
+// Position always written; the flags from the button mask (0..3), left as
+// they were for any other mask.
+void MouseStatus(int& x, int& y, int& left, int& right);
+void SetPointerPosition(int x, int y);
+void SetPointerRange(int xmin, int ymin, int xmax, int ymax);
+void WaitClickOrKey();
+
+}  // namespace quintgr

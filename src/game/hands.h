@@ -1,0 +1,35 @@
+// The hand evaluator: one line of five cells (0 = empty) scored as a poker
+// hand by the points table in force.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "game/cards.h"
+
+namespace quintgr {
+
+enum HandCategory : int {
+  RoyalFlush = 0,
+  RunningFlush,
+  FourOfAKind,
+  Straight,
+  FullHouse,
+  ThreeOfAKind,
+  Flush,
+  TwoPairs,
+  OnePair,
+  Nothing,
+};
+
+// Points per category; entries 0..8 may be changed by the score-table file.
+extern std::array<std::uint8_t, 10> ScoreTable;
+extern const std::array<std::uint8_t, 10> BuiltInScoreTable;
+
+using LineCells = std::array<ImageIndex, 5>;
+
+HandCategory ClassifyLine(const LineCells& cells);
+// ScoreTable[ClassifyLine(cells)].
+int EvaluateLine(const LineCells& cells);
+
+}  // namespace quintgr

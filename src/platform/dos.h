@@ -1,0 +1,89 @@
+// DOS and run-time services: date and time of day, directory search, the
+// mouse interrupt, the command line, exit, random numbers, text files and
+// number conversions, with the rules of the old run-time library.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct DosDate {
+  int year, month, day, dayOfWeek;
+};
+struct DosTime {
+  int hour, minute, second, hundredths;
+};
+DosDate GetDate();
+DosTime GetTime();
+
+// DOS find-first: 0 when a directory entry of that name exists (a directory
+// counts too), otherwise a DOS error code (2 file not found, 3 path not found).
+int FindFirst(std::string_view name, int attributes);
+
+struct Registers {
+  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
+};
+// Software interrupt; only 0x33, the mouse driver, is answered. Without a
+// driver the registers come back unchanged.
+void Intr(int number, Registers& regs);
+
+// The positional command-line arguments (set by main).
+void SetCommandLine(std::vector<std::string> args);
+int ParamCount();
+std::string ParamStr(int n);  // 1-based; "" when absent
+
+// Ends the process: logs "exit CODE" to the transcript, flushes, exits.
+[[noreturn]] void Halt(int code);
+
+// Pseudo-random numbers: Random(n) is uniform in 0..n-1 (n >= 1).
+void Randomize();  // reseed from the time of day
+int Random(int n);
+
+// Text to number: leading spaces, optional sign, decimal digits or '$' and
+// hex digits, nothing after, fitting 32 bits signed. Returns 0 and sets value
+// on success, otherwise the 1-based position of the first bad character.
+int Val(std::string_view text, long& value);
+// Number to text, right-aligned in width with spaces on the left.
+std::string Str(long value, int width = 0);
+
+// A text file open for reading, with the old run-time's rules: a line ends at
+// CR (one LF right after it belongs to the line end; a lone LF is an ordinary
+// character); byte 26 or the physical end ends the file.
+class TextFile {
+ public:
+  TextFile() = default;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+  ~TextFile();
+
+  // False when the file cannot be opened for reading (missing, a directory,
+  // no permission). A failed open leaves the file at its end.
+  bool OpenRead(const std::string& name);
+  void Close();
+  bool IsOpen() const { return file_ != nullptr; }
+
+  // True at the physical end or at byte 26.
+  bool Eof();
+  // Read(s): at most maxLen characters, stopping before CR or byte 26.
+  std::string ReadString(std::size_t maxLen);
+  // ReadLn: skip past the next CR and one LF right after it.
+  void SkipLine();
+  // ReadLn(s): ReadString then SkipLine.
+  std::string ReadLine(std::size_t maxLen = 255);
+  // Read(c): one character; byte 26 at the end.
+  char ReadChar();
+  // Read(n): skip bytes up to 32, take the run of bytes above 32 and convert
+  // it with Val; false when it is no number (value then 0). Nothing left gives 0.
+  bool ReadInt(long& value);
+
+ private:
+  int Peek();
+  int Next();
+  std::FILE* file_ = nullptr;
+  bool ended_ = false;  // met byte 26 or a read error
+};
+
+// Reads up to n bytes of a binary file into out; returns the count read.
+std::size_t BlockRead(std::FILE* file, std::uint8_t* out, std::size_t n);

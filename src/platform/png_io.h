@@ -1,0 +1,25 @@
+// PNG files through libpng: 8-bit palette pictures of colour indexes out,
+// and RGB pictures in (for the deck tool's import).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/render.h"
+
+namespace platform {
+
+// Writes width*height colour indexes as a palette PNG through kEgaPalette.
+bool WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indexes);
+
+struct RgbImage {
+  int width = 0;
+  int height = 0;
+  std::vector<Rgb> pixels;
+};
+// Reads any PNG as 8-bit RGB; false with a message in error on failure.
+bool ReadRgbPng(const std::string& path, RgbImage& image, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+// The high-score list panel drawn over the finished board.
+#pragma once
+
+#include <string>
+
+#include "scores/high_scores.h"
+
+namespace quintgr {
+
+std::string NumberText(long value, int width);
+void DrawHighScorePanel(const HighScoreList& list);
+
+}  // namespace quintgr

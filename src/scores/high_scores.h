@@ -1,0 +1,35 @@
+// The high-score file "quintgr.hi": ten lines of score, date and name, read,
+// merged with the game's two results and rewritten after every game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace quintgr {
+
+struct HighScoreEntry {
+  std::int16_t Score = 0;  // 0 or less: an empty place
+  std::string Date;        // 11 characters
+  std::string Name;        // at most 255 characters
+};
+using HighScoreList = std::array<HighScoreEntry, 11>;  // places 1..10 (slot 0 unused)
+
+extern const char* const HighScoreFileName;  // "quintgr.hi"
+extern std::string DateText;                 // the date of the run, 11 characters
+extern const std::array<const char*, 12> MonthNames;
+
+std::string FormatDateText(int year, int month, int day);
+void MakeDateText();
+
+// The file's ten places (missing or unreadable places are empty).
+HighScoreList ReadHighScoreList(const std::string& path);
+// Puts one result into the list with the tie and shifting rules.
+void MergeHighScore(HighScoreList& list, int total, const std::string& date, const std::string& name);
+// Writes the list to a temporary file and renames it over path; false (and
+// the old file untouched) when anything fails.
+bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
+
+void UpdateHighScores();
+
+}  // namespace quintgr

@@ -1,0 +1,23 @@
+// The graphics board screen: both grids, the title box with its clock, the
+// current card, card pictures in cells, the score labels and the cursor.
+#pragma once
+
+#include "game/cards.h"
+
+namespace quintgr {
+
+struct Point {
+  int x, y;
+};
+constexpr int TitleBoxLeft = 200, TitleBoxTop = 0, TitleBoxRight = 440, TitleBoxBottom = 25;
+
+Point CellOrigin(int player, int column, int row);
+void DrawBoardScreen();
+void DrawTitleBox();
+void ShowCurrentCard(ImageIndex image);
+void DrawCardInCell(int player, ImageIndex image, int column, int row);
+void PlaceCard(int player, ImageIndex image, int column, int row);
+void DrawScores(int player);
+void DrawCursor(int player, int column, int row);
+
+}  // namespace quintgr

@@ -1,0 +1,27 @@
+// The card image file: 54 picture records of 1546 bytes, loaded once per run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quintgr {
+
+constexpr int PictureCount = 54;
+constexpr int PictureRecordBytes = 1546;  // 50x55 pixels
+constexpr int CardFileBytes = PictureCount * PictureRecordBytes;
+
+// CardImages[1..54] (slot 0 unused).
+extern std::array<std::vector<std::uint8_t>, PictureCount + 1> CardImages;
+
+// What is wrong with a card image file's contents, or "" when it is usable:
+// at least 54 records, each with the header of a 50x55 picture.
+std::string CheckCardFile(const std::vector<std::uint8_t>& bytes);
+
+// Shows "Reading Card File   -   Please wait  " at (5, 22) and loads the
+// pictures. A file that cannot be used is refused with a message naming it
+// (text screen and standard error) and the program ends with code 0.
+void ReadCardFile(const std::string& fileName);
+
+}  // namespace quintgr
