@@ -1,0 +1,10 @@
+#include "platform/machine.h"
+
+namespace platform {
+
+Machine& TheMachine() {
+  static Machine machine;
+  return machine;
+}
+
+}  // namespace platform
