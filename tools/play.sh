@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Builds quintgr with its default deck and starts the game in the build
+# folder, where cards.tpg and quintgr.ini lie (and quintgr.hi is kept).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash tools/deps.sh
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j"$(nproc)" --target quintgr default_deck
+cd build
+exec ./quintgr "$@"
