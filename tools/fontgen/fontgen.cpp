@@ -1,0 +1,330 @@
+// Turns two gzip-compressed PSF console fonts (an 8x8 and an 8x14 one, with
+// Unicode tables) into the C++ tables of platform/font.h, indexed by code
+// page 437 code. Each code's glyph is the one whose Unicode table lists the
+// code's character; a few conventional look-alikes stand in when a font lacks
+// a character, and anything still missing becomes a blank glyph with a
+// warning.
+//
+//   quintgr-fontgen FONT8.psf.gz FONT14.psf.gz OUT.cpp
+#include <zlib.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../../src/platform/cp437.h"
+
+namespace {
+
+struct Font {
+  int height = 0;
+  int width = 0;
+  std::vector<std::vector<std::uint8_t>> glyphs;  // one byte per row (width <= 8)
+  std::map<char32_t, std::size_t> glyphOf;        // first glyph listing each character
+  bool hasUnicode = false;
+};
+
+bool ReadGzip(const std::string& path, std::vector<std::uint8_t>& out, std::string& error) {
+  errno = 0;
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = "cannot open " + path + ": " + (errno != 0 ? std::strerror(errno) : "out of memory");
+    return false;
+  }
+  std::uint8_t buffer[16384];
+  for (;;) {
+    const int n = gzread(file, buffer, sizeof buffer);
+    if (n < 0) {
+      int code = 0;
+      const char* message = gzerror(file, &code);
+      error = "cannot read " + path + ": " + (code == Z_ERRNO ? std::strerror(errno) : message);
+      gzclose(file);
+      return false;
+    }
+    if (n == 0) break;
+    out.insert(out.end(), buffer, buffer + n);
+    if (out.size() > (64u << 20)) {
+      error = path + ": too large for a console font";
+      gzclose(file);
+      return false;
+    }
+  }
+  gzclose(file);
+  return true;
+}
+
+std::uint32_t Le32(const std::vector<std::uint8_t>& d, std::size_t at) {
+  return static_cast<std::uint32_t>(d[at]) | static_cast<std::uint32_t>(d[at + 1]) << 8 |
+         static_cast<std::uint32_t>(d[at + 2]) << 16 | static_cast<std::uint32_t>(d[at + 3]) << 24;
+}
+
+void Map(Font& font, char32_t c, std::size_t glyph) { font.glyphOf.emplace(c, glyph); }
+
+bool ParsePsf1(const std::vector<std::uint8_t>& d, Font& font, std::string& error) {
+  if (d.size() < 4) {
+    error = "truncated header";
+    return false;
+  }
+  const int mode = d[2];
+  const std::size_t count = (mode & 0x01) != 0 ? 512 : 256;
+  const std::size_t charSize = d[3];
+  font.width = 8;
+  font.height = static_cast<int>(charSize);
+  std::size_t at = 4;
+  if (charSize == 0 || d.size() < at + count * charSize) {
+    error = "truncated glyph data";
+    return false;
+  }
+  for (std::size_t g = 0; g < count; ++g, at += charSize) {
+    font.glyphs.emplace_back(d.begin() + static_cast<std::ptrdiff_t>(at),
+                             d.begin() + static_cast<std::ptrdiff_t>(at + charSize));
+  }
+  if ((mode & 0x02) == 0) return true;
+  font.hasUnicode = true;
+  // Per glyph: 16-bit little-endian characters up to 0xFFFF; after a 0xFFFE
+  // come sequences of combining characters, which a single code cannot use.
+  for (std::size_t g = 0; g < count; ++g) {
+    bool inSequence = false;
+    for (;;) {
+      if (at + 2 > d.size()) {
+        error = "truncated Unicode table";
+        return false;
+      }
+      const unsigned u = d[at] | static_cast<unsigned>(d[at + 1]) << 8;
+      at += 2;
+      if (u == 0xFFFF) break;
+      if (u == 0xFFFE) {
+        inSequence = true;
+      } else if (!inSequence) {
+        Map(font, static_cast<char32_t>(u), g);
+      }
+    }
+  }
+  return true;
+}
+
+// One UTF-8 character of a PSF2 Unicode table; false on a malformed one.
+bool NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at, std::size_t end, char32_t& c) {
+  const std::uint8_t b = d[at];
+  int extra = 0;
+  if (b < 0x80) {
+    c = b;
+  } else if ((b & 0xE0) == 0xC0) {
+    c = b & 0x1Fu;
+    extra = 1;
+  } else if ((b & 0xF0) == 0xE0) {
+    c = b & 0x0Fu;
+    extra = 2;
+  } else if ((b & 0xF8) == 0xF0) {
+    c = b & 0x07u;
+    extra = 3;
+  } else {
+    return false;
+  }
+  if (at + 1 + static_cast<std::size_t>(extra) > end) return false;
+  for (int i = 1; i <= extra; ++i) {
+    const std::uint8_t cont = d[at + static_cast<std::size_t>(i)];
+    if ((cont & 0xC0) != 0x80) return false;
+    c = (c << 6) | (cont & 0x3Fu);
+  }
+  at += 1 + static_cast<std::size_t>(extra);
+  return true;
+}
+
+bool ParsePsf2(const std::vector<std::uint8_t>& d, Font& font, std::string& error) {
+  if (d.size() < 32) {
+    error = "truncated header";
+    return false;
+  }
+  const std::uint32_t headerSize = Le32(d, 8);
+  const std::uint32_t flags = Le32(d, 12);
+  const std::uint32_t count = Le32(d, 16);
+  const std::uint32_t charSize = Le32(d, 20);
+  const std::uint32_t height = Le32(d, 24);
+  const std::uint32_t width = Le32(d, 28);
+  if (width == 0 || width > 8 || height == 0 || height > 64 || charSize != height || count == 0 ||
+      count > 65536) {
+    error = "unsupported glyph format (" + std::to_string(width) + "x" + std::to_string(height) +
+            ", " + std::to_string(count) + " glyphs)";
+    return false;
+  }
+  font.width = static_cast<int>(width);
+  font.height = static_cast<int>(height);
+  std::size_t at = headerSize;
+  if (headerSize < 32 || headerSize > d.size() ||
+      d.size() - headerSize < static_cast<std::size_t>(count) * charSize) {
+    error = "truncated glyph data";
+    return false;
+  }
+  for (std::uint32_t g = 0; g < count; ++g, at += charSize) {
+    font.glyphs.emplace_back(d.begin() + static_cast<std::ptrdiff_t>(at),
+                             d.begin() + static_cast<std::ptrdiff_t>(at + charSize));
+  }
+  if ((flags & 1u) == 0) return true;
+  font.hasUnicode = true;
+  // Per glyph: UTF-8 characters up to 0xFF; 0xFE starts sequences.
+  for (std::uint32_t g = 0; g < count; ++g) {
+    bool inSequence = false;
+    for (;;) {
+      if (at >= d.size()) {
+        error = "truncated Unicode table";
+        return false;
+      }
+      if (d[at] == 0xFF) {
+        ++at;
+        break;
+      }
+      if (d[at] == 0xFE) {
+        inSequence = true;
+        ++at;
+        continue;
+      }
+      char32_t c = 0;
+      if (!NextUtf8(d, at, d.size(), c)) {
+        error = "malformed Unicode table";
+        return false;
+      }
+      if (!inSequence) Map(font, c, g);
+    }
+  }
+  return true;
+}
+
+bool LoadFont(const std::string& path, int expectedHeight, Font& font, std::string& error) {
+  std::vector<std::uint8_t> data;
+  if (!ReadGzip(path, data, error)) return false;
+  bool ok = false;
+  if (data.size() >= 2 && data[0] == 0x36 && data[1] == 0x04) {
+    ok = ParsePsf1(data, font, error);
+  } else if (data.size() >= 4 && data[0] == 0x72 && data[1] == 0xB5 && data[2] == 0x4A && data[3] == 0x86) {
+    ok = ParsePsf2(data, font, error);
+  } else {
+    error = "not a PSF font";
+  }
+  if (!ok) {
+    error = path + ": " + error;
+    return false;
+  }
+  if (font.height != expectedHeight) {
+    error = path + ": glyphs are " + std::to_string(font.height) + " pixels high, expected " +
+            std::to_string(expectedHeight);
+    return false;
+  }
+  return true;
+}
+
+// Characters that look the same in a VGA font, tried when the first is missing.
+char32_t LookAlike(char32_t c) {
+  switch (c) {
+    case 0x00DF: return 0x03B2;  // sharp s / beta
+    case 0x00B5: return 0x03BC;  // micro / mu
+    case 0x03A9: return 0x2126;  // Omega / ohm
+    case 0x03A3: return 0x2211;  // Sigma / n-ary sum
+    case 0x2219: return 0x00B7;  // bullet operator / middle dot
+    case 0x00A0: return 0x0020;  // no-break space / space
+    case 0x03B5: return 0x2208;  // epsilon / element of
+    case 0x03C6: return 0x2205;  // phi / empty set
+    case 0x25BA: return 0x25B6;  // black right-pointing pointer / triangle
+    case 0x25C4: return 0x25C0;  // black left-pointing pointer / triangle
+    default: return 0;
+  }
+}
+
+// The glyph rows for every code page 437 code; warnings name the blanks.
+std::vector<std::vector<std::uint8_t>> Cp437Glyphs(const Font& font, const std::string& path) {
+  std::vector<std::vector<std::uint8_t>> out(256, std::vector<std::uint8_t>(static_cast<std::size_t>(font.height), 0));
+  if (!font.hasUnicode) {
+    std::fprintf(stderr, "quintgr-fontgen: warning: %s has no Unicode table; taking glyphs in code order\n",
+                 path.c_str());
+  }
+  std::string missing;
+  // Glyphs narrower than 8 pixels sit in the high bits already; wider ones were rejected.
+  for (int code = 1; code < 256; ++code) {
+    const char32_t c = platform::kCp437[static_cast<std::size_t>(code)];
+    std::size_t glyph = font.glyphs.size();
+    if (!font.hasUnicode) {
+      glyph = static_cast<std::size_t>(code);
+    } else if (auto it = font.glyphOf.find(c); it != font.glyphOf.end()) {
+      glyph = it->second;
+    } else if (auto alt = font.glyphOf.find(LookAlike(c)); LookAlike(c) != 0 && alt != font.glyphOf.end()) {
+      glyph = alt->second;
+    }
+    if (glyph >= font.glyphs.size()) {
+      char item[32];
+      std::snprintf(item, sizeof item, " %d (U+%04X)", code, static_cast<unsigned>(c));
+      missing += item;
+      continue;
+    }
+    out[static_cast<std::size_t>(code)] = font.glyphs[glyph];
+  }
+  if (!missing.empty()) {
+    std::fprintf(stderr, "quintgr-fontgen: warning: %s has no glyph for codes%s; they are blank\n",
+                 path.c_str(), missing.c_str());
+  }
+  return out;
+}
+
+void WriteTable(std::ofstream& out, const char* name, int height,
+                const std::vector<std::vector<std::uint8_t>>& glyphs) {
+  out << "const std::uint8_t " << name << "[256][" << height << "] = {\n";
+  char hex[8];
+  for (int code = 0; code < 256; ++code) {
+    out << "    {";
+    for (int row = 0; row < height; ++row) {
+      std::snprintf(hex, sizeof hex, "0x%02X", glyphs[static_cast<std::size_t>(code)][static_cast<std::size_t>(row)]);
+      out << (row == 0 ? "" : ", ") << hex;
+    }
+    out << "},  // " << code << "\n";
+  }
+  out << "};\n\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: quintgr-fontgen FONT8.psf.gz FONT14.psf.gz OUT.cpp\n");
+    return 2;
+  }
+  Font font8;
+  Font font14;
+  std::string error;
+  if (!LoadFont(argv[1], 8, font8, error) || !LoadFont(argv[2], 14, font14, error)) {
+    std::fprintf(stderr, "quintgr-fontgen: %s\n", error.c_str());
+    return 1;
+  }
+  const auto glyphs8 = Cp437Glyphs(font8, argv[1]);
+  const auto glyphs14 = Cp437Glyphs(font14, argv[2]);
+
+  const std::string outPath = argv[3];
+  const std::string tmpPath = outPath + ".tmp";
+  {
+    std::ofstream out(tmpPath, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      std::fprintf(stderr, "quintgr-fontgen: cannot write %s: %s\n", tmpPath.c_str(), std::strerror(errno));
+      return 1;
+    }
+    out << "// Generated by quintgr-fontgen from " << argv[1] << " and " << argv[2] << ". Do not edit.\n"
+        << "#include \"platform/font.h\"\n\nnamespace platform {\n\n";
+    WriteTable(out, "kFont8x8", 8, glyphs8);
+    WriteTable(out, "kFont8x14", 14, glyphs14);
+    out << "}  // namespace platform\n";
+    out.close();
+    if (!out) {
+      std::fprintf(stderr, "quintgr-fontgen: cannot write %s\n", tmpPath.c_str());
+      std::remove(tmpPath.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(tmpPath.c_str(), outPath.c_str()) != 0) {
+    std::fprintf(stderr, "quintgr-fontgen: cannot write %s: %s\n", outPath.c_str(), std::strerror(errno));
+    std::remove(tmpPath.c_str());
+    return 1;
+  }
+  return 0;
+}
