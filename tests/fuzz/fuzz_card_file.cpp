@@ -1,0 +1,35 @@
+// Fuzz target: the card image file check on arbitrary bytes, and every
+// record it accepts (or any bytes at all) drawn with PutImage at the
+// screen's edges, where clipping matters.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "fake_backend.h"
+#include "platform/graph.h"
+#include "screens/card_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static bool ready = false;
+  if (!ready) {
+    testing_support::InstallFakeBackend();
+    int driver = EGA, mode = EGAHi;
+    InitGraph(driver, mode, "");
+    ready = true;
+  }
+  std::vector<std::uint8_t> bytes(data, data + size);
+  const bool usable = quintgr::CheckCardFile(bytes).empty();
+  if (usable) {
+    for (int k = 0; k < quintgr::PictureCount; ++k) {
+      std::span<const std::uint8_t> record(bytes.data() + k * quintgr::PictureRecordBytes,
+                                           quintgr::PictureRecordBytes);
+      PutImage(600, 320, record, k % 2 == 0 ? CopyPut : XORPut);
+    }
+  }
+  if (size >= 4) {
+    const int x = static_cast<std::int8_t>(data[0]) * 8;
+    const int y = static_cast<std::int8_t>(data[1]) * 4;
+    PutImage(x, y, std::span<const std::uint8_t>(data + 2, size - 2), data[0] & 1);
+  }
+  return 0;
+}
