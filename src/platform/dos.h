@@ -40,6 +40,8 @@ std::string ParamStr(int n);  // 1-based; "" when absent
 // Pseudo-random numbers: Random(n) is uniform in 0..n-1 (n >= 1).
 void Randomize();  // reseed from the time of day
 int Random(int n);
+// The generator's state, as the old run-time exposed it (set it to replay).
+extern std::uint32_t RandSeed;
 
 // Text to number: leading spaces, optional sign, decimal digits or '$' and
 // hex digits, nothing after, fitting 32 bits signed. Returns 0 and sets value
@@ -83,6 +85,7 @@ class TextFile {
   int Next();
   std::FILE* file_ = nullptr;
   bool ended_ = false;  // met byte 26 or a read error
+  long long read_ = 0;  // bytes taken so far
 };
 
 // Reads up to n bytes of a binary file into out; returns the count read.

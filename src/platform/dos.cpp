@@ -1,0 +1,334 @@
+// DOS and run-time services for the game: the clock and calendar of the
+// backend, a find-first presence test on the host file system, the mouse
+// driver of interrupt 0x33 over the emulated machine, the command line, exit,
+// the run-time's random generator, number conversions, and text files read
+// by the old run-time's rules (a line ends at CR, byte 26 ends the file).
+//
+// Files are only ever read here, and never in a way that can block or run
+// without end: only regular files open, and reading stops at a fixed cap.
+#include "platform/dos.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/machine.h"
+
+std::uint32_t RandSeed = 0;
+
+namespace {
+
+std::vector<std::string>& CommandLine() {
+  static std::vector<std::string> args;
+  return args;
+}
+
+// A text file is read no further than this, whatever it holds.
+constexpr long long kTextFileCap = 64LL * 1024 * 1024;
+
+constexpr int kEndOfFile = 26;
+
+// --- find-first -------------------------------------------------------------
+
+bool HasWildcard(std::string_view name) { return name.find_first_of("*?") != std::string_view::npos; }
+
+// DOS wildcard match: * and ? as usual, and "X.*" also matches a name
+// without any extension, as "*.*" matches every name.
+bool WildcardMatch(const std::string& pattern, const char* name) {
+  if (fnmatch(pattern.c_str(), name, 0) == 0) return true;
+  if (pattern.size() >= 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
+      std::string_view(name).find('.') == std::string_view::npos) {
+    return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, 0) == 0;
+  }
+  return false;
+}
+
+// --- mouse driver -----------------------------------------------------------
+
+int Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
+std::uint16_t Word(int v) { return static_cast<std::uint16_t>(v); }
+
+void ClampPointer(platform::MouseDriver& d) {
+  d.x = std::clamp(d.x, d.minX, d.maxX);
+  d.y = std::clamp(d.y, d.minY, d.maxY);
+}
+
+void MouseDriverCall(Registers& regs) {
+  platform::Machine& m = platform::TheMachine();
+  platform::MouseDriver& d = m.mouse;
+  if (!d.installed) return;
+  switch (regs.ax) {
+    case 0: {  // reset
+      regs.ax = 0xFFFF;
+      regs.bx = 2;
+      d.showCount = -1;
+      d.minX = 0;
+      d.maxX = platform::kScreenWidth - 1;
+      d.minY = 0;
+      d.maxY = platform::kScreenHeight - 1;
+      d.x = (d.minX + d.maxX + 1) / 2;
+      d.y = (d.minY + d.maxY + 1) / 2;
+      m.Changed();
+      break;
+    }
+    case 1:  // show pointer
+      if (d.showCount < 0 && ++d.showCount == 0) m.Changed();
+      break;
+    case 2:  // hide pointer
+      if (d.showCount-- == 0) m.Changed();
+      break;
+    case 3:  // position and buttons
+      platform::TheBackend().Input(m, platform::Request::MouseStatus);
+      regs.bx = Word(d.buttons);
+      regs.cx = Word(d.x);
+      regs.dx = Word(d.y);
+      d.changeReported = true;
+      break;
+    case 4: {  // place the pointer
+      d.x = Signed16(regs.cx);
+      d.y = Signed16(regs.dx);
+      ClampPointer(d);
+      platform::Transcript("pointer " + std::to_string(d.x) + " " + std::to_string(d.y));
+      platform::TheBackend().PointerPlaced(d.x, d.y);
+      m.Changed();
+      break;
+    }
+    case 7:    // horizontal range
+    case 8: {  // vertical range
+      int a = Signed16(regs.cx);
+      int b = Signed16(regs.dx);
+      int& lo = regs.ax == 7 ? d.minX : d.minY;
+      int& hi = regs.ax == 7 ? d.maxX : d.maxY;
+      lo = std::min(a, b);
+      hi = std::max(a, b);
+      int oldX = d.x, oldY = d.y;
+      ClampPointer(d);
+      if (d.x != oldX || d.y != oldY) m.Changed();
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+DosDate GetDate() {
+  platform::DateTime t = platform::TheBackend().Now();
+  return DosDate{t.year, t.month, t.day, t.dayOfWeek};
+}
+
+DosTime GetTime() {
+  platform::DateTime t = platform::TheBackend().Now();
+  return DosTime{t.hour, t.minute, t.second, t.hundredths};
+}
+
+int FindFirst(std::string_view name, int /*attributes*/) {
+  constexpr int kFileNotFound = 2;
+  constexpr int kPathNotFound = 3;
+  if (name.empty()) return kFileNotFound;
+  std::string path(name);
+  std::string::size_type slash = path.find_last_of('/');
+  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+  struct stat st {};
+  if (stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return kPathNotFound;
+  if (base.empty()) return kFileNotFound;
+  if (!HasWildcard(base)) return lstat(path.c_str(), &st) == 0 ? 0 : kFileNotFound;
+
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return kPathNotFound;
+  int result = kFileNotFound;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view entryName(entry->d_name);
+    if (entryName == "." || entryName == "..") continue;
+    if (WildcardMatch(base, entry->d_name)) {
+      result = 0;
+      break;
+    }
+  }
+  closedir(dir);
+  return result;
+}
+
+void Intr(int number, Registers& regs) {
+  if (number == 0x33) MouseDriverCall(regs);
+}
+
+void SetCommandLine(std::vector<std::string> args) { CommandLine() = std::move(args); }
+
+int ParamCount() { return static_cast<int>(CommandLine().size()); }
+
+std::string ParamStr(int n) {
+  if (n < 1 || n > ParamCount()) return "";
+  return CommandLine()[static_cast<std::size_t>(n - 1)];
+}
+
+void Halt(int code) {
+  platform::Transcript("exit " + std::to_string(code));
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::exit(code);
+}
+
+void Randomize() {
+  DosTime t = GetTime();
+  RandSeed = static_cast<std::uint32_t>(t.hour) << 24 | static_cast<std::uint32_t>(t.minute) << 16 |
+             static_cast<std::uint32_t>(t.second) << 8 | static_cast<std::uint32_t>(t.hundredths);
+}
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  RandSeed = RandSeed * 134775813u + 1u;
+  return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint64_t>(n)) >> 32);
+}
+
+int Val(std::string_view text, long& value) {
+  value = 0;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  bool hex = false;
+  if (i < text.size() && text[i] == '$') {
+    hex = true;
+    ++i;
+  }
+  const long long limit = negative ? 2147483648LL : 2147483647LL;
+  long long magnitude = 0;
+  std::size_t digits = 0;
+  for (; i < text.size(); ++i, ++digits) {
+    int d = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    if (d < 0) break;
+    magnitude = magnitude * (hex ? 16 : 10) + d;
+    if (magnitude > limit) return static_cast<int>(i + 1);
+  }
+  if (digits == 0 || i < text.size()) return static_cast<int>(i + 1);
+  value = static_cast<long>(negative ? -magnitude : magnitude);
+  return 0;
+}
+
+std::string Str(long value, int width) {
+  std::string s = std::to_string(value);
+  if (width > 0 && s.size() < static_cast<std::size_t>(width)) {
+    s.insert(0, static_cast<std::size_t>(width) - s.size(), ' ');
+  }
+  return s;
+}
+
+// --- text files --------------------------------------------------------------
+
+TextFile::~TextFile() { Close(); }
+
+bool TextFile::OpenRead(const std::string& name) {
+  Close();
+  ended_ = true;
+  if (name.empty()) return false;
+  // Non-blocking so that opening a pipe cannot wait for a writer; only a
+  // regular file is accepted.
+  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  file_ = fdopen(fd, "rb");
+  if (!file_) {
+    close(fd);
+    return false;
+  }
+  ended_ = false;
+  read_ = 0;
+  return true;
+}
+
+void TextFile::Close() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  ended_ = true;
+}
+
+int TextFile::Peek() {
+  if (!file_ || ended_) return -1;
+  int c = std::getc(file_);
+  if (c == EOF || c == kEndOfFile || read_ >= kTextFileCap) {
+    ended_ = true;
+    return -1;
+  }
+  std::ungetc(c, file_);
+  return c;
+}
+
+int TextFile::Next() {
+  int c = Peek();
+  if (c >= 0) {
+    std::getc(file_);
+    ++read_;
+  }
+  return c;
+}
+
+bool TextFile::Eof() { return Peek() < 0; }
+
+std::string TextFile::ReadString(std::size_t maxLen) {
+  std::string s;
+  while (s.size() < maxLen) {
+    int c = Peek();
+    if (c < 0 || c == '\r') break;
+    s.push_back(static_cast<char>(Next()));
+  }
+  return s;
+}
+
+void TextFile::SkipLine() {
+  for (;;) {
+    int c = Next();
+    if (c < 0) return;
+    if (c == '\r') break;
+  }
+  if (Peek() == '\n') Next();
+}
+
+std::string TextFile::ReadLine(std::size_t maxLen) {
+  std::string s = ReadString(maxLen);
+  SkipLine();
+  return s;
+}
+
+char TextFile::ReadChar() {
+  int c = Next();
+  return static_cast<char>(c < 0 ? kEndOfFile : c);
+}
+
+bool TextFile::ReadInt(long& value) {
+  value = 0;
+  while (Peek() >= 0 && Peek() <= ' ') Next();
+  std::string run;
+  while (Peek() > ' ') run.push_back(static_cast<char>(Next()));
+  if (run.empty()) return false;
+  return Val(run, value) == 0;
+}
+
+std::size_t BlockRead(std::FILE* file, std::uint8_t* out, std::size_t n) {
+  if (!file || !out || n == 0) return 0;
+  return std::fread(out, 1, n, file);
+}
