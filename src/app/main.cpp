@@ -1,0 +1,154 @@
+// Program entry: reads the command line, installs the backend (the window, or
+// the headless script player) and hands over to the game's start-up.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "app/options.h"
+#include "app/startup.h"
+#include "platform/backend.h"
+#include "platform/dos.h"
+#include "platform/headless.h"
+#include "platform/machine.h"
+#include "platform/script.h"
+#ifdef QUINTGR_HAVE_SDL
+#include "platform/sdl_backend.h"
+#endif
+
+namespace {
+
+platform::DateTime LocalTimeNow() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const std::time_t secs = system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&secs, &tm);
+  platform::DateTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = std::min(tm.tm_sec, 59);
+  t.hundredths = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
+  t.dayOfWeek = tm.tm_wday;
+  return t;
+}
+
+#ifndef QUINTGR_HAVE_SDL
+// For a build without a window: no picture can be shown, so the graphics
+// layer reports its failure; until then keys come from standard input, and
+// the end of standard input ends the run instead of waiting for ever.
+class NoDisplayBackend final : public platform::Backend {
+ public:
+  bool OpenDisplay(platform::Machine&) override { return false; }
+
+  void Input(platform::Machine& m, platform::Request why) override {
+    const bool read = why == platform::Request::KeyRead || why == platform::Request::LineInput;
+    if (!m.keys.empty()) return;
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    if (::poll(&p, 1, read ? -1 : 10) <= 0) return;
+    unsigned char c = 0;
+    if (::read(STDIN_FILENO, &c, 1) != 1) Halt(1);
+    m.keys.push_back(c == '\n' ? 13 : c);
+  }
+
+  void Sleep(platform::Machine&, int ms) override {
+    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
+
+  std::int64_t NowMs() override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now() - start_).count();
+  }
+
+  platform::DateTime Now() override { return LocalTimeNow(); }
+  void Tone(int) override {}
+  void Bell() override {}
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+#endif
+
+// The whole file; false when it cannot be read (missing, a folder, no permission).
+bool ReadWholeFile(const std::string& path, std::string& text) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+[[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
+  std::cerr << "quintgr: " << message << "\n";
+  if (withUsage) std::cerr << quintgr::UsageText();
+  std::cerr.flush();
+  std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quintgr::Options options;
+  std::string error;
+  if (!quintgr::ParseOptions(argc, argv, options, error)) BadCommandLine(error, true);
+  if (options.help) {
+    std::cout << quintgr::UsageText() << std::flush;
+    return 0;
+  }
+  if (options.version) {
+    std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
+    return 0;
+  }
+
+  std::unique_ptr<platform::Backend> backend;
+  if (options.headless) {
+    platform::HeadlessConfig config;
+    if (!options.script.empty()) {
+      std::string text;
+      if (!ReadWholeFile(options.script, text)) {
+        BadCommandLine("cannot read script file \"" + options.script + "\"", false);
+      }
+      if (!platform::ParseScript(text, config.events, error)) {
+        std::cerr << error << "\n" << std::flush;
+        return 2;
+      }
+    }
+    config.start = options.clock ? *options.clock : LocalTimeNow();
+    config.dumpDir = options.dump;
+    backend = platform::MakeHeadlessBackend(std::move(config));
+  } else {
+#ifdef QUINTGR_HAVE_SDL
+    backend = platform::MakeSdlBackend({options.scale, options.fullscreen, options.mute});
+#else
+    std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
+    backend = std::make_unique<NoDisplayBackend>();
+#endif
+  }
+
+  if (!options.log.empty()) {
+    if (std::FILE* probe = std::fopen(options.log.c_str(), "w")) {
+      std::fclose(probe);
+    } else {
+      BadCommandLine("cannot write log file \"" + options.log + "\"", false);
+    }
+    platform::OpenTranscript(options.log);
+  }
+  SetCommandLine(options.positional);
+  platform::TheMachine().mouse.installed = !options.noMouse;
+  platform::SetBackend(std::move(backend));
+  quintgr::RunProgram();
+}
