@@ -45,7 +45,8 @@ extern std::uint32_t RandSeed;
 
 // Text to number: leading spaces, optional sign, decimal digits or '$' and
 // hex digits, nothing after, fitting 32 bits signed. Returns 0 and sets value
-// on success, otherwise the 1-based position of the first bad character.
+// on success, otherwise the 1-based position of the first bad character (the
+// length + 1 when the text ends too early) and value 0.
 int Val(std::string_view text, long& value);
 // Number to text, right-aligned in width with spaces on the left.
 std::string Str(long value, int width = 0);
