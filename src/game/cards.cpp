@@ -1,0 +1,54 @@
+// Card identities, the fixed deck order and the shuffle run before every game.
+//
+// The shuffle is the game's own, not the textbook one: for i = 52 down to 3
+// it swaps Deck[i] with Deck[j], j drawn in 1..i-2 (a draw of 0 is repeated
+// with the same bound), so there are exactly 50 exchanges and Deck[i] never
+// stays put or trades with its neighbour i-1. Every shuffle starts from
+// InitialDeck and reseeds the generator from the time of day.
+#include "game/cards.h"
+
+#include <utility>
+
+#include "platform/dos.h"
+
+namespace quintgr {
+
+namespace {
+
+constexpr std::array<CardCode, 53> MakeInitialDeck() {
+  std::array<CardCode, 53> deck{};
+  for (int k = 1; k <= 52; ++k) {
+    deck[k] = static_cast<CardCode>(((k - 1) % 13 + 2) * 10 + ((k - 1) / 13 + 1));
+  }
+  return deck;
+}
+
+int PlatformDraw(int n) { return Random(n); }
+
+}  // namespace
+
+const std::array<CardCode, 53> InitialDeck = MakeInitialDeck();
+std::array<CardCode, 53> Deck = MakeInitialDeck();
+
+ImageIndex ImageIndexOf(CardCode code) {
+  return static_cast<ImageIndex>((code % 10 - 1) * 13 + (code / 10 - 1));
+}
+
+int SuitOf(ImageIndex index) { return (index - 1) / 13 + 1; }
+
+int RankOf(ImageIndex index) { return (index - 1) % 13 + 2; }
+
+void ShuffleDeck(RandomDraw draw) {
+  if (draw == nullptr) {
+    Randomize();
+    draw = PlatformDraw;
+  }
+  Deck = InitialDeck;
+  for (int i = 52; i >= 3; --i) {
+    int j = 0;
+    while (j == 0) j = draw(i - 1);
+    std::swap(Deck[j], Deck[i]);
+  }
+}
+
+}  // namespace quintgr

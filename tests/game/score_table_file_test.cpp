@@ -1,0 +1,214 @@
+// The score-table file: small fixture files for the rules of name and value
+// lines, and files that are broken, huge or not files at all.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "game/hands.h"
+#include "game/score_table_file.h"
+
+using namespace quintgr;
+
+namespace {
+
+using Table = std::array<std::uint8_t, 10>;
+
+// The built-in table with some entries changed.
+Table BuiltInWith(std::initializer_list<std::pair<int, int>> changes) {
+  Table t = BuiltInScoreTable;
+  for (auto [entry, value] : changes) t[entry] = static_cast<std::uint8_t>(value);
+  return t;
+}
+
+class ScoreTableFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ScoreTable = BuiltInScoreTable;
+    dir_ = e2e::MakeTempDir("score_table");
+  }
+  void TearDown() override { ScoreTable = BuiltInScoreTable; }
+
+  std::string Fixture(const std::string& content, const std::string& name = "quintgr.ini") {
+    const std::string path = dir_ + "/" + name;
+    e2e::WriteFile(path, content);
+    return path;
+  }
+  Table Load(const std::string& content) {
+    ScoreTable = BuiltInScoreTable;
+    LoadScoreTable(Fixture(content));
+    return ScoreTable;
+  }
+
+  std::string dir_;
+};
+
+struct FileCase {
+  const char* what;
+  std::string content;
+  Table expected;
+};
+
+}  // namespace
+
+TEST_F(ScoreTableFileTest, NameAndValueLines) {
+  const std::vector<FileCase> cases = {
+      {"empty file", "", BuiltInScoreTable},
+      {"one pair", "Royal Flush\r\n40\r\n", BuiltInWith({{0, 40}})},
+      {"spaces before the name", "    Royal Flush\r\n40\r\n", BuiltInWith({{0, 40}})},
+      {"spaces before the value", "Royal Flush\r\n   40\r\n", BuiltInWith({{0, 40}})},
+      {"lower case is no key", "royal flush\r\n40\r\n", BuiltInScoreTable},
+      {"after a non-key the next line is a name", "royal flush\r\nFull House\r\n12\r\n", BuiltInWith({{4, 12}})},
+      {"three characters", "Roy\r\n40\r\n", BuiltInScoreTable},
+      {"only four characters count", "Royalty\r\n40\r\nStraight flush\r\n20\r\n", BuiltInWith({{0, 40}, {3, 20}})},
+      {"key with its space", "4 of a kind\r\n20\r\n4of\r\n21\r\n", BuiltInWith({{2, 20}})},
+      {"Nothing has no key", "Nothing\r\n7\r\n", BuiltInScoreTable},
+      {"tab before the name", "\tRoyal Flush\r\n40\r\n", BuiltInScoreTable},
+      {"line of spaces skipped", "     \r\nFlush\r\n8\r\n", BuiltInWith({{6, 8}})},
+      {"free text between pairs", "Points\r\n\r\nFlush\r\n8\r\nmore text\r\n1 pair\r\n2\r\n",
+       BuiltInWith({{6, 8}, {8, 2}})},
+      {"blank line between name and value", "Royal Flush\r\n\r\n40\r\n", BuiltInScoreTable},
+      {"the value after a blank is read as a name", "Full House\r\n\r\n3 of a kind\r\n9\r\n", BuiltInWith({{5, 9}})},
+      {"a name right after a name is lost", "Royal Flush\r\nFull House\r\n12\r\n", BuiltInScoreTable},
+      {"then the next line is a name", "Royal Flush\r\nFull House\r\nFlush\r\n8\r\n", BuiltInWith({{6, 8}})},
+      {"repeated key takes the last accepted value", "Flush\r\n8\r\nFlush\r\n9\r\nFlush\r\n300\r\n",
+       BuiltInWith({{6, 9}})},
+      {"last pair without a line end", "Full House\r\n1\r\nRoyal Flush\r\n40", BuiltInWith({{4, 1}, {0, 40}})},
+      {"name on the last line", "Flush\r\n8\r\nRoyal Flush", BuiltInWith({{6, 8}})},
+      {"name on the last line with its line end", "Flush\r\n8\r\nRoyal Flush\r\n", BuiltInWith({{6, 8}})},
+      {"line feeds alone do not end lines", "Royal Flush\n40\nFull House\n12\n", BuiltInScoreTable},
+      {"a lone line feed is a character", "Royal Flush\r\n\n40\r\n\nFull House\r\n12\r\n", BuiltInScoreTable},
+      {"a carriage return alone ends a line", "Royal Flush\r40\rFull House\r12\r", BuiltInWith({{0, 40}, {4, 12}})},
+      {"Ctrl-Z ends the file", "Royal Flush\r\n40\r\n\x1a\r\nFull House\r\n12\r\n", BuiltInWith({{0, 40}})},
+      {"Ctrl-Z inside a value line", "Royal Flush\r\n4\x1a" "0\r\n", BuiltInWith({{0, 4}})},
+      {"Ctrl-Z inside a name line", "Royal\x1a Flush\r\n40\r\n", BuiltInScoreTable},
+      {"the design's example", "Royal Flush\r\n40\r\nFull House\r\n12\r\n1 pair\r\n2\r\n",
+       {40, 30, 16, 12, 12, 6, 5, 3, 2, 0}},
+      {"all nine labels",
+       "Royal Flush\r\n1\r\nRunning Flush\r\n2\r\n4 of a kind\r\n3\r\nStraight\r\n4\r\nFull House\r\n5\r\n"
+       "3 of a kind\r\n6\r\nFlush\r\n7\r\n2 pairs\r\n8\r\n1 pair\r\n9\r\n",
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 0}},
+  };
+  for (const FileCase& c : cases) EXPECT_EQ(Load(c.content), c.expected) << c.what;
+}
+
+TEST_F(ScoreTableFileTest, ValueLines) {
+  struct ValueCase {
+    std::string line;
+    int expected;  // -1: not accepted
+  };
+  const std::vector<ValueCase> cases = {
+      {"0", 0},       {"255", 255},      {"40", 40},         {"+7", 7},         {"-0", 0},
+      {"$1F", 31},    {"$1f", 31},       {"$FF", 255},       {"  $0A", 10},     {"0040", 40},
+      {"256", -1},    {"300", -1},       {"-1", -1},         {"$100", -1},      {"$FFFFFFFF", -1},
+      {"35 ", -1},    {"", -1},          {"   ", -1},        {"\t40", -1},      {"4O", -1},
+      {"+", -1},      {"$", -1},         {"- 5", -1},        {"3.0", -1},       {"1e2", -1},
+      {"4294967336", -1},                {"99999999999999999999", -1},          {"40; points", -1},
+  };
+  for (const ValueCase& c : cases) {
+    const Table got = Load("Straight\r\n" + c.line + "\r\n");
+    const int expected = c.expected < 0 ? BuiltInScoreTable[Straight] : c.expected;
+    EXPECT_EQ(got[Straight], expected) << "value line \"" << c.line << "\"";
+    EXPECT_EQ(got[Nothing], 0);
+  }
+
+  // ReadScoreValue consumes its line whether or not it is accepted.
+  TextFile file;
+  ASSERT_TRUE(file.OpenRead(Fixture("x\r\n12\r\nend\r\n", "values.txt")));
+  EXPECT_EQ(ReadScoreValue(file), std::nullopt);
+  EXPECT_EQ(ReadScoreValue(file), 12);
+  EXPECT_EQ(file.ReadLine(), "end");
+}
+
+TEST_F(ScoreTableFileTest, LongLines) {
+  const std::string junk(5000, 'x');
+  EXPECT_EQ(Load(junk + "\r\nFlush\r\n8\r\n"), BuiltInWith({{6, 8}}));
+  // Whatever follows the key on a name line is ignored, however long.
+  EXPECT_EQ(Load("Flush" + junk + "\r\n8\r\n"), BuiltInWith({{6, 8}}));
+  // Only the first 255 characters of a line are read: the value is not among them.
+  EXPECT_EQ(Load("Flush\r\n" + std::string(300, ' ') + "8\r\n"), BuiltInScoreTable);
+  // Digits running past 255 characters: the first 255 are too large a number.
+  EXPECT_EQ(Load("Flush\r\n" + std::string(3000, '1') + "\r\n"), BuiltInScoreTable);
+  // A name behind 255 spaces is cut off.
+  EXPECT_EQ(Load(std::string(255, ' ') + "Flush\r\n8\r\n"), BuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(251, ' ') + "Flush\r\n8\r\n"), BuiltInWith({{6, 8}}));
+}
+
+// None of these may crash or hang; entries set before the trouble stay.
+TEST_F(ScoreTableFileTest, BrokenFilesChangeNothingElse) {
+  EXPECT_EQ(Load("Royal Flush\r\n40\r\nFull House\r\n"), BuiltInWith({{0, 40}}));
+  EXPECT_EQ(Load("Royal Flush\r\n40\r\nFull House"), BuiltInWith({{0, 40}}));
+  EXPECT_EQ(Load(std::string(100000, '\r')), BuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(100000, '\n')), BuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(1000, '\0') + "\r\nFlush\r\n8\r\n"), BuiltInWith({{6, 8}}));
+
+  std::mt19937 rng(1990);
+  for (int round = 0; round < 20; ++round) {
+    std::string junk(20000, '\0');
+    for (char& ch : junk) ch = static_cast<char>(rng() % 256);
+    EXPECT_EQ(Load("Flush\r\n8\r\n" + junk)[Nothing], 0) << round;
+  }
+
+  ScoreTable = BuiltInWith({{0, 40}});
+  LoadScoreTable(dir_);  // a directory
+  LoadScoreTable(dir_ + "/missing.ini");
+  LoadScoreTable("");
+  if (std::filesystem::exists("/dev/zero")) LoadScoreTable("/dev/zero");
+  EXPECT_EQ(ScoreTable, BuiltInWith({{0, 40}}));
+}
+
+TEST_F(ScoreTableFileTest, UnreadableFileChangesNothing) {
+  if (geteuid() == 0) GTEST_SKIP() << "every file is readable for root";
+  const std::string path = Fixture("Royal Flush\r\n40\r\n", "locked.ini");
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  LoadScoreTable(path);
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  EXPECT_EQ(ScoreTable, BuiltInScoreTable);
+}
+
+// The sample file gives exactly the built-in table, and every one of its
+// nine pairs is read: changing the values changes all nine entries.
+TEST_F(ScoreTableFileTest, SampleFile) {
+  const std::string labels[9] = {"Royal Flush", "Running Flush", "4 of a kind", "Straight", "Full House",
+                                 "3 of a kind", "Flush",         "2 pairs",     "1 pair"};
+  for (const std::string& path : {std::string(QG_SOURCE_DIR) + "/data/quintgr.ini",
+                                 std::string(QG_BINARY_DIR) + "/quintgr.ini"}) {
+    SCOPED_TRACE(path);
+    ScoreTable.fill(99);
+    ScoreTable[Nothing] = 0;
+    LoadScoreTable(path);
+    EXPECT_EQ(ScoreTable, BuiltInScoreTable);
+
+    const std::string sample = e2e::ReadFile(path);
+    std::string changed;
+    int pairsSeen = 0;
+    std::size_t pos = 0;
+    int pendingEntry = -1;
+    while (pos < sample.size()) {
+      std::size_t end = sample.find("\r\n", pos);
+      ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
+      std::string line = sample.substr(pos, end - pos);
+      if (pendingEntry >= 0) {
+        EXPECT_EQ(line, std::to_string(BuiltInScoreTable[pendingEntry]));
+        line = std::to_string(200 + pendingEntry);
+        pendingEntry = -1;
+        ++pairsSeen;
+      } else {
+        for (int k = 0; k < 9; ++k) {
+          if (line == labels[k]) pendingEntry = k;
+        }
+      }
+      changed += line + "\r\n";
+      pos = end + 2;
+    }
+    EXPECT_EQ(pairsSeen, 9);
+    EXPECT_EQ(Load(changed), (Table{200, 201, 202, 203, 204, 205, 206, 207, 208, 0}));
+  }
+}
