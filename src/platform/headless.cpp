@@ -57,7 +57,6 @@ class HeadlessBackend final : public Backend {
     const DateTime& s = config_.start;
     startMs_ = ((DaysFromCivil(s.year, s.month, s.day) * 24 + s.hour) * 60 + s.minute) * 60000 +
                std::int64_t{s.second} * 1000 + std::int64_t{s.hundredths} * 10;
-    if (config_.dumpDir.empty()) config_.dumpDir = ".";
   }
 
   bool OpenDisplay(Machine&) override { return true; }
@@ -144,7 +143,7 @@ class HeadlessBackend final : public Backend {
   }
 
   void WriteShot(const Machine& m, const std::string& name) {
-    const std::string base = config_.dumpDir + "/" + name;
+    const std::string base = (config_.dumpDir.empty() ? std::string(".") : config_.dumpDir) + "/" + name;
     if (!WriteIndexedPng(base + ".png", kScreenWidth, kScreenHeight, RenderScreen(m))) {
       std::fprintf(stderr, "quintgr: cannot write %s.png\n", base.c_str());
     }

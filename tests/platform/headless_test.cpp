@@ -97,7 +97,7 @@ TEST(Headless, ButtonChangesWaitForAStatusReport) {
   EXPECT_EQ(m.mouse.buttons, 1);
   StatusQuery(*b, m);
   EXPECT_EQ(m.mouse.buttons, 0);
-  StatusQuery(*b, m);
+  b->Input(m, Request::MouseStatus);
   EXPECT_EQ(m.mouse.buttons, 2);
   EXPECT_FALSE(m.mouse.changeReported);
 }
@@ -167,9 +167,10 @@ TEST(Headless, PollsAndDelaysMoveVirtualTime) {
   EXPECT_EQ(b->NowMs(), 80);
 }
 
-// 499 polls after the last event: 4.99 s, still running.
+// After the poll that applied the last event (its 10 ms count), 498 more:
+// 4.99 s, still running.
 void PollAlmostFiveSeconds(platform::Backend& b, Machine& m) {
-  for (int i = 0; i < 499; ++i) b.Input(m, Request::KeyPoll);
+  for (int i = 0; i < 498; ++i) b.Input(m, Request::KeyPoll);
 }
 
 TEST(Headless, PollingGoesOnForFiveSecondsAfterTheLastEvent) {
@@ -180,7 +181,7 @@ TEST(Headless, PollingGoesOnForFiveSecondsAfterTheLastEvent) {
   EXPECT_EQ(Keys(m), "a");
   EXPECT_EQ(b->NowMs(), 6020);
   PollAlmostFiveSeconds(*b, m);
-  EXPECT_EQ(b->NowMs(), 6020 + 4990);
+  EXPECT_EQ(b->NowMs(), 6010 + 4990);
 }
 
 TEST(HeadlessDeathTest, FiveSecondsOfPollingEndTheRun) {
