@@ -1,0 +1,112 @@
+// Program start-up, run once: the clock's resting state, the display driver,
+// the date of the run, the mouse, the two file names with their presence
+// tests, the points table, the graphics screen, and then either the mouse
+// pointer's range or the keyboard cursor picture. Hands over to the game
+// loop and never returns; every end of the program goes through Halt.
+//
+// The two start-up messages go to the text console and also to standard
+// output, one line each, so that a player who started the game from a
+// terminal sees them.
+#include "app/startup.h"
+
+#include <iostream>
+#include <string_view>
+
+#include "app/game_loop.h"
+#include "devices/clock.h"
+#include "devices/mouse.h"
+#include "game/score_table_file.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "scores/high_scores.h"
+
+namespace quintgr {
+
+std::string CardFileName;
+std::string ScoreTableFileName;
+bool MousePresent = false;
+bool CardFilePending = false;
+int GraphDriver = EGA, GraphMode = EGAHi;
+std::vector<std::uint8_t> CursorImage;
+unsigned CursorImageSize = 0;
+
+namespace {
+
+constexpr std::size_t FileNameLimit = 80;
+constexpr int AnyAttribute = 63;
+
+std::string FileNameArgument(int n, std::string_view fallback) {
+  std::string name = ParamCount() >= n ? ParamStr(n) : std::string(fallback);
+  if (name.size() > FileNameLimit) name.resize(FileNameLimit);
+  return name;
+}
+
+void ConsoleLine(const std::string& line) {
+  WriteLn(line);
+  std::cout << line << '\n' << std::flush;
+}
+
+// A white X, two strokes of four one-pixel lines each, drawn on the hidden
+// page and captured as a 48x40 picture for XOR drawing.
+void BuildCursorImage() {
+  SetActivePage(1);
+  SetColor(15);
+  Line(102, 100, 147, 137);
+  Line(103, 100, 147, 136);
+  Line(100, 102, 145, 139);
+  Line(100, 103, 144, 139);
+  Line(100, 137, 145, 100);
+  Line(100, 136, 144, 100);
+  Line(102, 139, 147, 102);
+  Line(103, 139, 147, 103);
+  CursorImageSize = ImageSize(100, 100, 147, 139);
+  CursorImage.assign(CursorImageSize, 0);
+  GetImage(100, 100, 147, 139, CursorImage);
+  SetActivePage(0);
+}
+
+}  // namespace
+
+void StartGraphics() {
+  GraphDriver = EGA;
+  GraphMode = EGAHi;
+  InitGraph(GraphDriver, GraphMode, "");
+}
+
+void StopGraphics() { CloseGraph(); }
+
+void RunProgram() {
+  InitClock();
+  RegisterBGIdriver();
+  CardFilePending = true;
+  MakeDateText();
+  MousePresent = MouseReset();
+
+  CardFileName = FileNameArgument(1, "cards.tpg");
+  if (FindFirst(CardFileName, AnyAttribute) != 0) {
+    ConsoleLine("Fatal Error - card file \"" + CardFileName + "\" not found(?)");
+    Halt(0);
+  }
+
+  ScoreTableFileName = FileNameArgument(2, "quintgr.ini");
+  if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
+    ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
+    constexpr std::string_view pressAnyKey = "press any key . . . ";
+    Write(pressAnyKey);
+    std::cout << pressAnyKey << '\n' << std::flush;
+    WaitClickOrKey();
+  } else {
+    LoadScoreTable(ScoreTableFileName);
+  }
+
+  StartGraphics();
+  if (MousePresent) {
+    SetPointerRange(0, 0, GetMaxX(), GetMaxY());
+  } else {
+    BuildCursorImage();
+  }
+  RunGameLoop();
+}
+
+}  // namespace quintgr

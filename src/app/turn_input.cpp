@@ -1,0 +1,118 @@
+// Turn input: the current player chooses an empty cell of their own grid,
+// by a click (mouse form) or with the X cursor and Enter or Space (keyboard
+// form). Refused choices beep. Both forms are also the way out of a game:
+// Escape or both buttons end a mouse turn at once, Escape asks "Quit ?" in a
+// keyboard turn.
+//
+// In the mouse form any key but Escape counts as a click at the pointer. In
+// the keyboard form a normal key and the second code of an extended key are
+// compared as one value, so the letters H, P, K and M move the cursor like
+// the arrow keys.
+#include "app/turn_input.h"
+
+#include "app/game_loop.h"
+#include "app/prompts.h"
+#include "devices/clock.h"
+#include "game/board.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "screens/board_screen.h"
+
+namespace quintgr {
+
+int PreviousColumn = 3, PreviousRow = 3;
+std::uint8_t LastKey = NoKey;
+int PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
+
+namespace {
+
+constexpr std::uint8_t EscapeKey = 27;
+constexpr std::uint8_t EnterKey = 13;
+constexpr std::uint8_t SpaceKey = 32;
+constexpr std::uint8_t UpKey = 72;
+constexpr std::uint8_t DownKey = 80;
+constexpr std::uint8_t LeftKey = 75;
+constexpr std::uint8_t RightKey = 77;
+
+bool CellIsEmpty(int column, int row) {
+  return Board[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] ==
+         0;
+}
+
+int StepBack(int value) { return value == 1 ? 5 : value - 1; }
+int StepOn(int value) { return value == 5 ? 1 : value + 1; }
+
+}  // namespace
+
+CellPos PointToCell(int x, int y) {
+  return {(x - 15 - CurrentPlayer * 355) / 51 + 1, (y - 40) / 56 + 1};
+}
+
+void Beep() { Write('\a'); }
+
+void PickCellByMouse() {
+  do {
+    ClickWait(PointerX, PointerY, LeftButton, RightButton, LastKey);
+    if (LastKey == EscapeKey || (LeftButton == 1 && RightButton == 1)) {
+      CloseGraph();
+      Halt(0);
+    }
+    const int left = CurrentPlayer * 355 + 14;
+    const int right = CurrentPlayer * 355 + 269;
+    if (left < PointerX && PointerX < right && 39 < PointerY && PointerY < 319) {
+      const CellPos cell = PointToCell(PointerX, PointerY);
+      CellColumn = cell.column;
+      CellRow = cell.row;
+      if (CellColumn >= 1 && CellColumn <= 5 && CellRow >= 1 && CellRow <= 5 && CellIsEmpty(CellColumn, CellRow)) {
+        CellChosen = true;
+      } else {
+        Beep();
+      }
+    } else {
+      Beep();
+    }
+  } while (!CellChosen);
+}
+
+void PickCellByKeys() {
+  CellColumn = 3;
+  CellRow = 3;
+  do {
+    DrawCursor(CurrentPlayer, CellColumn, CellRow);
+    PreviousColumn = CellColumn;
+    PreviousRow = CellRow;
+    LastKey = ReadKey();
+    if (LastKey == 0) LastKey = ReadKey();
+    switch (LastKey) {
+      case UpKey:
+        CellRow = StepBack(CellRow);
+        break;
+      case DownKey:
+        CellRow = StepOn(CellRow);
+        break;
+      case LeftKey:
+        CellColumn = StepBack(CellColumn);
+        break;
+      case RightKey:
+        CellColumn = StepOn(CellColumn);
+        break;
+      case EscapeKey:
+        if (AskQuit()) Halt(0);  // the prompt has closed graphics
+        break;
+      case EnterKey:
+      case SpaceKey:
+        if (CellIsEmpty(CellColumn, CellRow)) {
+          CellChosen = true;
+        } else {
+          Beep();
+        }
+        break;
+      default:
+        Beep();
+    }
+    DrawCursor(CurrentPlayer, PreviousColumn, PreviousRow);
+  } while (!CellChosen);
+}
+
+}  // namespace quintgr

@@ -1,0 +1,116 @@
+// The graphics board screen. It is drawn whole once per game and then only
+// piece by piece: the current card each turn, a picture per placement, the
+// placing player's score labels and, in keyboard play, the XOR cursor.
+//
+// Score labels are cleared with bars 17 pixels wide, so a three-digit label
+// (possible only with a changed points table) is wider than its bar; the
+// total line's bar starts 25 pixels in, leaving the start of the name as it
+// was drawn. Both are kept as the game always drew them.
+#include "screens/board_screen.h"
+
+#include <string>
+
+#include "app/startup.h"
+#include "devices/clock.h"
+#include "game/board.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+#include "screens/card_file.h"
+#include "screens/text_screens.h"
+
+namespace quintgr {
+
+namespace {
+
+constexpr int BackgroundColour = 1;
+constexpr int TitleBoxColour = 3;
+constexpr int ScoreTextColour = 7;
+constexpr int GridColour = 9;
+constexpr int ClockSecondHandColour = 4;
+constexpr Point CurrentCardAt{295, 146};
+
+void PutCard(int x, int y, ImageIndex image) {
+  if (image < 1 || image > PictureCount) return;
+  PutImage(x, y, CardImages[static_cast<std::size_t>(image)], CopyPut);
+}
+
+}  // namespace
+
+Point CellOrigin(int player, int column, int row) {
+  return {player * 355 + (column - 1) * 51 + 15, (row - 1) * 56 + 40};
+}
+
+void DrawBoardScreen() {
+  SetBkColor(BackgroundColour);
+  ClearDevice();
+  SetColor(GridColour);
+  for (int i = 0; i <= 5; ++i) {
+    Line(14 + 51 * i, 40, 14 + 51 * i, 320);
+    Line(369 + 51 * i, 40, 369 + 51 * i, 320);
+    Line(15, 39 + 56 * i, 268, 39 + 56 * i);
+    Line(370, 39 + 56 * i, 623, 39 + 56 * i);
+  }
+  DrawTitleBox();
+}
+
+void DrawTitleBox() {
+  SetFillStyle(SolidFill, TitleBoxColour);
+  Bar(TitleBoxLeft, TitleBoxTop, TitleBoxRight, TitleBoxBottom);
+  SetFillStyle(SolidFill, BackgroundColour);
+  SetColor(BackgroundColour);
+  SetTextJustify(LeftText, CenterText);
+  OutTextXY(TitleBoxLeft + 5, TitleBoxTop + 8, "Quintagridell");
+  OutTextXY(TitleBoxLeft + 5, TitleBoxBottom - 6, "KORVAL Software");
+  SetTextJustify(RightText, CenterText);
+  OutTextXY(TitleBoxRight - 5, TitleBoxTop + 8, "Version 1.3");
+  OutTextXY(TitleBoxRight - 5, TitleBoxBottom - 6, "June 1990");
+  SetTextJustify(LeftText, TopText);
+  // The clock takes the drawing colour in force (blue) for its marks and hands.
+  StartClock(TitleBoxRight + 25, 13, 17, TitleBoxColour, ClockSecondHandColour, false);
+}
+
+void ShowCurrentCard(ImageIndex image) { PutCard(CurrentCardAt.x, CurrentCardAt.y, image); }
+
+void DrawCardInCell(int player, ImageIndex image, int column, int row) {
+  const Point at = CellOrigin(player, column, row);
+  PutCard(at.x, at.y, image);
+}
+
+void PlaceCard(int player, ImageIndex image, int column, int row) {
+  DrawCardInCell(player, image, column, row);
+  StoreCard(player, image, column, row);
+}
+
+void DrawScores(int player) {
+  const PlayerScore& score = Scores[static_cast<std::size_t>(player)];
+  SetFillStyle(SolidFill, BackgroundColour);
+  SetColor(ScoreTextColour);
+  SetTextJustify(LeftText, TopText);
+
+  for (int c = 1; c <= 5; ++c) {
+    const int x = player * 355 + (c - 1) * 51 + 24;
+    Bar(x, 30, x + 16, 38);
+    OutTextXY(x, 30, Str(score.Lines[static_cast<std::size_t>(c)], 2));
+  }
+
+  const int rowX = player == 0 ? 272 : 351;
+  for (int r = 1; r <= 5; ++r) {
+    const int y = (r - 1) * 56 + 63;
+    Bar(rowX, y, rowX + 16, y + 8);
+    OutTextXY(rowX, y, Str(score.Lines[static_cast<std::size_t>(5 + r)], 2));
+  }
+
+  std::string text = PlayerName[static_cast<std::size_t>(player)] + "  Total score = " + Str(score.Total, 3);
+  if (text.size() > 255) text.resize(255);
+  const int x = player * 355 + 14;
+  const int length = static_cast<int>(text.size());
+  Bar(x + 25, 323, x + 8 * length, 331);
+  OutTextXY(x, 323, text);
+}
+
+void DrawCursor(int player, int column, int row) {
+  const Point at = CellOrigin(player, column, row);
+  PutImage(at.x + 1, at.y + 8, CursorImage, XORPut);
+}
+
+}  // namespace quintgr
