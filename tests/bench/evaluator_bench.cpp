@@ -31,7 +31,6 @@ void BM_EvaluateLine(benchmark::State& state) {
     benchmark::DoNotOptimize(quintgr::EvaluateLine(lines[i]));
     i = (i + 1) % lines.size();
   }
-  state.SetItemsProcessed(state.iterations());
   state.counters["lines/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
