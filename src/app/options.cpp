@@ -142,7 +142,15 @@ std::string UsageText() {
          "  --clock=YYYY-MM-DDTHH:MM:SS\n"
          "                  virtual date and time at start for --headless (default: now)\n"
          "  --dump=DIR      folder for the screen files of shot events (default: .)\n"
-         "  --log=FILE      write the platform transcript to FILE\n";
+         "  --log=FILE      write the platform transcript to FILE\n"
+         "\n"
+         "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
+         "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"
+         "A key NAME is one character or Enter Esc Space Backspace Tab Up Down Left Right\n"
+         "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
+         "\n"
+         "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
+         "3 the script ran out while the game waited for input.\n";
 }
 
 }  // namespace quintgr
