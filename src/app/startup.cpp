@@ -47,8 +47,17 @@ void ConsoleLine(const std::string& line) {
   std::cout << line << '\n' << std::flush;
 }
 
-// A white X, two strokes of four one-pixel lines each, drawn on the hidden
-// page and captured as a 48x40 picture for XOR drawing.
+}  // namespace
+
+void StartGraphics() {
+  GraphDriver = EGA;
+  GraphMode = EGAHi;
+  InitGraph(GraphDriver, GraphMode, "");
+}
+
+void StopGraphics() { CloseGraph(); }
+
+// A white X on colour 0, two strokes of four one-pixel lines each.
 void BuildCursorImage() {
   SetActivePage(1);
   SetColor(15);
@@ -65,16 +74,6 @@ void BuildCursorImage() {
   GetImage(100, 100, 147, 139, CursorImage);
   SetActivePage(0);
 }
-
-}  // namespace
-
-void StartGraphics() {
-  GraphDriver = EGA;
-  GraphMode = EGAHi;
-  InitGraph(GraphDriver, GraphMode, "");
-}
-
-void StopGraphics() { CloseGraph(); }
 
 void RunProgram() {
   InitClock();

@@ -18,6 +18,9 @@ extern unsigned CursorImageSize;
 
 void StartGraphics();
 void StopGraphics();
+// Draws the keyboard cursor's X on the hidden page 1 and captures it into
+// CursorImage (48x40); drawing goes back to page 0.
+void BuildCursorImage();
 // Runs the start-up steps and hands over to the game loop; never returns.
 [[noreturn]] void RunProgram();
 
