@@ -22,13 +22,19 @@ extern const std::array<const char*, 12> MonthNames;
 std::string FormatDateText(int year, int month, int day);
 void MakeDateText();
 
-// The file's ten places (missing or unreadable places are empty).
-HighScoreList ReadHighScoreList(const std::string& path);
+// The file's ten places (missing or unreadable places are empty). opened,
+// when given, tells whether the file could be opened for reading.
+HighScoreList ReadHighScoreList(const std::string& path, bool* opened = nullptr);
 // Puts one result into the list with the tie and shifting rules.
 void MergeHighScore(HighScoreList& list, int total, const std::string& date, const std::string& name);
 // Writes the list to a temporary file and renames it over path; false (and
-// the old file untouched) when anything fails.
+// the old file untouched) when anything fails. A path that is no regular
+// file, or a file without write permission, is not replaced.
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
+
+// Test hook: when 0 or more, WriteHighScoreList fails after writing that many
+// bytes of the new list. -1 (the default) for normal writing.
+extern long HighScoreWriteFailAfter;
 
 void UpdateHighScores();
 
