@@ -86,7 +86,7 @@ std::vector<std::string> DeckProblems(const DeckFile& file) {
   }
   for (int record = 1; record <= kPictureCount; ++record) {
     const std::size_t at = static_cast<std::size_t>(record - 1) * kRecordBytes;
-    if (at + 4 > have) break;
+    if (at + kRecordBytes > have) break;
     const int w1 = Word(file.bytes, at);
     const int h1 = Word(file.bytes, at + 2);
     if (w1 != kCardWidth - 1 || h1 != kCardHeight - 1) {
