@@ -12,7 +12,7 @@
 
 namespace {
 
-e2e::RunResult Run(const std::string& dir, std::vector<std::string> args) {
+e2e::RunResult Quintgr(const std::string& dir, std::vector<std::string> args) {
   args.insert(args.begin(), e2e::QuintgrPath());
   return e2e::RunCommand(dir, args);
 }
@@ -23,7 +23,7 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 
 TEST(Cli, HelpAndVersion) {
   const std::string dir = e2e::MakeTempDir("cli-help");
-  e2e::RunResult help = Run(dir, {"--help"});
+  e2e::RunResult help = Quintgr(dir, {"--help"});
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_EQ(help.out.rfind("usage: quintgr", 0), 0u) << help.out;
   for (const char* option : {"--no-mouse", "--mute", "--fullscreen", "--scale=N", "--headless", "--script=FILE",
@@ -32,7 +32,7 @@ TEST(Cli, HelpAndVersion) {
   }
   EXPECT_EQ(help.err, "");
 
-  e2e::RunResult version = Run(dir, {"--version"});
+  e2e::RunResult version = Quintgr(dir, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   EXPECT_TRUE(std::regex_match(version.out, std::regex("quintgr [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
   EXPECT_EQ(version.err, "");
@@ -66,7 +66,7 @@ TEST(Cli, BadOptionsPrintOneErrorLineAndTheUsage) {
       {"--headless", "--version=2"},
   };
   for (const auto& args : cases) {
-    e2e::RunResult r = Run(dir, args);
+    e2e::RunResult r = Quintgr(dir, args);
     EXPECT_EQ(r.exitCode, 2) << args[0];
     EXPECT_EQ(r.out, "") << args[0];
     const std::size_t lineEnd = r.err.find('\n');
@@ -96,17 +96,17 @@ TEST(Cli, ScriptErrorsNameTheLine) {
   EXPECT_EQ(unsafe.exitCode, 2);
   EXPECT_EQ(unsafe.err.rfind("script:1: ", 0), 0u) << unsafe.err;
 
-  e2e::RunResult missing = Run(dir, {"--headless", "--script=" + dir + "/no-such-script.txt"});
+  e2e::RunResult missing = Quintgr(dir, {"--headless", "--script=" + dir + "/no-such-script.txt"});
   EXPECT_EQ(missing.exitCode, 2);
   EXPECT_NE(missing.err.find("no-such-script.txt"), std::string::npos) << missing.err;
 
-  e2e::RunResult folder = Run(dir, {"--headless", "--script=" + dir});
+  e2e::RunResult folder = Quintgr(dir, {"--headless", "--script=" + dir});
   EXPECT_EQ(folder.exitCode, 2);
 }
 
 TEST(Cli, AnUnwritableLogIsABadCommandLine) {
   const std::string dir = e2e::MakeTempDir("cli-log");
-  e2e::RunResult r = Run(dir, {"--headless", "--log=" + dir + "/no/such/folder/log.txt"});
+  e2e::RunResult r = Quintgr(dir, {"--headless", "--log=" + dir + "/no/such/folder/log.txt"});
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.err.find("log.txt"), std::string::npos) << r.err;
 }
@@ -134,7 +134,7 @@ TEST(Cli, HeadlessOptionsWithoutHeadlessAreIgnored) {
   ::setenv("SDL_VIDEODRIVER", "dummy", 1);
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   const std::string dir = e2e::MakeTempDir("cli-window");
-  e2e::RunResult r = Run(dir, {"--script=nothing.txt", "--clock=1990-06-05T12:00:00", "--dump=" + dir, "--mute"});
+  e2e::RunResult r = Quintgr(dir, {"--script=nothing.txt", "--clock=1990-06-05T12:00:00", "--dump=" + dir, "--mute"});
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(r.out, "Fatal Error - card file \"cards.tpg\" not found(?)\n");
 }
@@ -154,7 +154,7 @@ TEST(Cli, TheRunEndsWhenTheScriptCannotAnswer) {
   EXPECT_TRUE(e2e::FileExists(dir + "/waiting.png"));
 
   // With no script at all the run ends just the same.
-  e2e::RunResult bare = Run(dir, {"--headless", "--log=" + dir + "/bare.txt"});
+  e2e::RunResult bare = Quintgr(dir, {"--headless", "--log=" + dir + "/bare.txt"});
   EXPECT_EQ(bare.exitCode, 3);
   EXPECT_TRUE(EndsWith(e2e::ReadFile(dir + "/bare.txt"), "end of script\nexit 3\n"));
 }
