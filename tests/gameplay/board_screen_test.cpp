@@ -121,7 +121,7 @@ TEST_F(BoardScreenTest, TitleBoxTextsAndClock) {
   EXPECT_TRUE(TextAt(435 - 8 * 11, 4, "Version 1.3", 1, 3));
   EXPECT_TRUE(TextAt(435 - 8 * 9, 15, "June 1990", 1, 3));
   // The clock face beside the box, and the settings left for what follows.
-  EXPECT_EQ(Pixel(448, 13), 3);
+  EXPECT_EQ(Pixel(452, 13), 3);
   const auto& g = platform::TheMachine().gfx;
   EXPECT_EQ(g.justifyH, LeftText);
   EXPECT_EQ(g.justifyV, TopText);

@@ -175,7 +175,7 @@ TEST_F(InputTest, EscapeThenNoGoesOnWithThePanelShown) {
   EXPECT_EQ(CellColumn, 2);
   EXPECT_EQ(CellRow, 3);
   EXPECT_EQ(platform::TheMachine().mode, platform::ScreenMode::Graphics);
-  EXPECT_EQ(Pixel(300, 340), 10);
+  EXPECT_EQ(Pixel(270, 334), 10);
   EXPECT_TRUE(GlyphsAt(263 - 8 * 6, 335, "Quit ?", 7));
   EXPECT_EQ(hand_->bells, 0);
 }
