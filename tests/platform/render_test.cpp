@@ -132,6 +132,23 @@ TEST(RenderTest, GeneratedFontsHoldTheCodePage) {
     EXPECT_FALSE(blank8(c)) << c;
     EXPECT_FALSE(blank14(c)) << c;
   }
+  // Every visible character has a picture of its own: no double box line drawn
+  // as a single one, no letter drawn as a copy of another glyph, and only the
+  // spaces are blank.
+  const std::set<int> mayBeBlank = {0, 32, 255};
+  std::set<std::vector<std::uint8_t>> seen8, seen14;
+  for (int c = 0; c < 256; ++c) {
+    if (blank8(c)) {
+      EXPECT_TRUE(mayBeBlank.count(c)) << "8x8 code " << c << " is blank";
+    } else {
+      EXPECT_TRUE(seen8.insert({platform::kFont8x8[c], platform::kFont8x8[c] + 8}).second) << "8x8 code " << c;
+    }
+    if (blank14(c)) {
+      EXPECT_TRUE(mayBeBlank.count(c)) << "8x14 code " << c << " is blank";
+    } else {
+      EXPECT_TRUE(seen14.insert({platform::kFont8x14[c], platform::kFont8x14[c] + 14}).second) << "8x14 code " << c;
+    }
+  }
   for (int r = 0; r < 8; ++r) EXPECT_EQ(platform::kFont8x8[0xDB][r], 0xFF);
   for (int r = 0; r < 14; ++r) EXPECT_EQ(platform::kFont8x14[0xDB][r], 0xFF);
   // The lower half block fills exactly the bottom half of the cell.

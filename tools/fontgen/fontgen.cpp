@@ -2,13 +2,23 @@
 // Unicode tables) into the C++ tables of platform/font.h, indexed by code
 // page 437 code. Each code's glyph is the one whose Unicode table lists the
 // code's character; a few conventional look-alikes stand in when a font lacks
-// a character, and anything still missing becomes a blank glyph with a
-// warning.
+// a character. The console collection's "Uni2" sets are reduced ones: they
+// draw double box lines as single lines and the arrows as triangles, lack a
+// few symbols, and hold wrong glyphs in a few places. A code whose glyph is
+// missing, blank or the same as another code's comes from the full sets of
+// the same collection and size beside it (e.g. FullGreek-VGA14.psf.gz) when
+// they are there; the mixed-up Greek letters of the 8x8 sets and the symbols
+// no font has come from a small table of VGA-style shapes kept here.
+// Anything still missing becomes a blank glyph with a warning.
 //
 //   quintgr-fontgen FONT8.psf.gz FONT14.psf.gz OUT.cpp
 #include <zlib.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -235,36 +245,184 @@ char32_t LookAlike(char32_t c) {
   }
 }
 
-// The glyph rows for every code page 437 code; warnings name the blanks.
-std::vector<std::vector<std::uint8_t>> Cp437Glyphs(const Font& font, const std::string& path) {
+constexpr std::size_t kNone = SIZE_MAX;
+
+// The glyph of a code in a font (its own character, else a look-alike), or kNone.
+std::size_t Find(const Font& font, int code) {
+  std::size_t glyph = kNone;
+  const char32_t c = platform::kCp437[static_cast<std::size_t>(code)];
+  if (!font.hasUnicode) {
+    glyph = static_cast<std::size_t>(code);
+  } else if (auto it = font.glyphOf.find(c); it != font.glyphOf.end()) {
+    glyph = it->second;
+  } else if (auto alt = font.glyphOf.find(LookAlike(c)); LookAlike(c) != 0 && alt != font.glyphOf.end()) {
+    glyph = alt->second;
+  }
+  return glyph < font.glyphs.size() ? glyph : kNone;
+}
+
+bool Blank(const std::vector<std::uint8_t>& glyph) {
+  return std::all_of(glyph.begin(), glyph.end(), [](std::uint8_t b) { return b == 0; });
+}
+
+// Glyphs this program carries itself. The console collection's 8x8 sets have
+// the Greek letters and some symbols of codes 224..245 mixed up (pi as a
+// triple bar, Gamma as a box piece...), so in the 8x8 table these codes
+// always take the VGA's own 8x8 shapes below. The 8x14 sets are right but
+// lack a few symbols (and the full sets draw a copyright sign for the
+// superscript n); those get shapes in the same style, used where the main
+// font has no good glyph.
+const std::map<int, std::vector<std::uint8_t>>& Drawn(int height) {
+  static const std::map<int, std::vector<std::uint8_t>> eight = {
+      {0x9E, {0xF8, 0xCC, 0xCC, 0xFA, 0xC6, 0xCF, 0xC6, 0xC7}},  // peseta
+      {0xA9, {0x00, 0x00, 0x00, 0xFC, 0xC0, 0xC0, 0x00, 0x00}},  // reversed not
+      {0xE0, {0x00, 0x00, 0x76, 0xDC, 0xC8, 0xDC, 0x76, 0x00}},  // alpha
+      {0xE2, {0xFE, 0xC6, 0xC0, 0xC0, 0xC0, 0xC0, 0xC0, 0x00}},  // Gamma
+      {0xE3, {0x00, 0xFE, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00}},  // pi
+      {0xE4, {0xFE, 0xC6, 0x60, 0x30, 0x60, 0xC6, 0xFE, 0x00}},  // Sigma
+      {0xE5, {0x00, 0x00, 0x7E, 0xD8, 0xD8, 0xD8, 0x70, 0x00}},  // sigma
+      {0xE7, {0x00, 0x76, 0xDC, 0x18, 0x18, 0x18, 0x18, 0x00}},  // tau
+      {0xE8, {0x7E, 0x18, 0x3C, 0x66, 0x66, 0x3C, 0x18, 0x7E}},  // Phi
+      {0xE9, {0x38, 0x6C, 0xC6, 0xFE, 0xC6, 0x6C, 0x38, 0x00}},  // Theta
+      {0xEA, {0x38, 0x6C, 0xC6, 0xC6, 0x6C, 0x6C, 0xEE, 0x00}},  // Omega
+      {0xEB, {0x0E, 0x18, 0x0C, 0x3E, 0x66, 0x66, 0x3C, 0x00}},  // delta
+      {0xEC, {0x00, 0x00, 0x7E, 0xDB, 0xDB, 0x7E, 0x00, 0x00}},  // infinity
+      {0xED, {0x06, 0x0C, 0x7E, 0xDB, 0xDB, 0x7E, 0x60, 0xC0}},  // phi
+      {0xEE, {0x1E, 0x30, 0x60, 0x7E, 0x60, 0x30, 0x1E, 0x00}},  // epsilon
+      {0xEF, {0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00}},  // intersection
+      {0xF0, {0x00, 0xFE, 0x00, 0xFE, 0x00, 0xFE, 0x00, 0x00}},  // identical to
+      {0xF4, {0x0E, 0x1B, 0x1B, 0x18, 0x18, 0x18, 0x18, 0x18}},  // top half integral
+      {0xF5, {0x18, 0x18, 0x18, 0x18, 0x18, 0xD8, 0xD8, 0x70}},  // bottom half integral
+  };
+  static const std::map<int, std::vector<std::uint8_t>> fourteen = {
+      {0x9E, {0x00, 0xF8, 0xCC, 0xCC, 0xF8, 0xC4, 0xCC, 0xDE, 0xCC, 0xCC, 0xC6, 0x00, 0x00, 0x00}},
+      {0xA9, {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFE, 0xC0, 0xC0, 0xC0, 0x00, 0x00, 0x00, 0x00}},
+      {0xEC, {0x00, 0x00, 0x00, 0x00, 0x00, 0x7E, 0xDB, 0xDB, 0x7E, 0x00, 0x00, 0x00, 0x00, 0x00}},
+      {0xEF, {0x00, 0x00, 0x00, 0x7C, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0xC6, 0x00, 0x00, 0x00}},
+      {0xF0, {0x00, 0x00, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0xFE, 0x00, 0x00, 0x00}},
+      {0xFC, {0x00, 0xD8, 0x6C, 0x6C, 0x6C, 0x6C, 0x6C, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}},
+  };
+  static const std::map<int, std::vector<std::uint8_t>> none;
+  return height == 8 ? eight : height == 14 ? fourteen : none;
+}
+
+bool AlwaysDrawn(int height) { return height == 8; }
+
+bool MayBeBlank(int code) { return code == 0 || code == 0x20 || code == 0xFF; }
+
+// Whether a font's glyph can stand for each code: it has one, it is not
+// blank for a visible character, and no other code has the same picture (a
+// reduced set draws double box lines as single ones; a damaged one holds a
+// copy of another glyph). A copy of a glyph that is drawn here does not
+// count against the original.
+std::vector<bool> GoodCodes(const Font& font) {
+  const auto& drawn = Drawn(font.height);
+  std::vector<std::size_t> glyph(256, kNone);
+  for (int code = 1; code < 256; ++code) glyph[static_cast<std::size_t>(code)] = Find(font, code);
+  std::vector<bool> good(256, false);
+  for (int a = 1; a < 256; ++a) {
+    const std::size_t ga = glyph[static_cast<std::size_t>(a)];
+    if (ga == kNone) continue;
+    const auto& picture = font.glyphs[ga];
+    if (Blank(picture)) {
+      good[static_cast<std::size_t>(a)] = MayBeBlank(a);
+      continue;
+    }
+    bool unique = true;
+    for (int b = 1; b < 256 && unique; ++b) {
+      const std::size_t gb = glyph[static_cast<std::size_t>(b)];
+      if (b == a || gb == kNone || drawn.count(b) != 0) continue;
+      if (gb == ga || font.glyphs[gb] == picture) unique = false;
+    }
+    good[static_cast<std::size_t>(a)] = unique;
+  }
+  return good;
+}
+
+struct Source {
+  std::string path;
+  Font font;
+  std::vector<bool> good;
+};
+
+// Fonts of the same size from the full sets of the same collection, next to
+// the main one ("Uni2-VGA14.psf.gz" -> "FullGreek-VGA14.psf.gz").
+std::vector<Source> Supplements(const std::string& path, int height) {
+  std::vector<Source> out;
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dash = path.find('-', nameAt);
+  if (dash == std::string::npos) return out;
+  for (const char* family : {"FullGreek", "FullCyrSlav"}) {
+    Source s;
+    s.path = path.substr(0, nameAt) + family + path.substr(dash);
+    if (s.path == path || access(s.path.c_str(), R_OK) != 0) continue;
+    std::string error;
+    if (!LoadFont(s.path, height, s.font, error) || !s.font.hasUnicode) continue;
+    s.good = GoodCodes(s.font);
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+// The glyph rows for every code page 437 code: the main font's glyph where
+// it is good, else one drawn here, else a supplement's, else whatever the
+// main font has (blank when nothing); warnings name the codes left wrong.
+std::vector<std::vector<std::uint8_t>> Cp437Glyphs(const Font& font, const std::string& path,
+                                                   std::vector<std::string>& used) {
   std::vector<std::vector<std::uint8_t>> out(256, std::vector<std::uint8_t>(static_cast<std::size_t>(font.height), 0));
   if (!font.hasUnicode) {
     std::fprintf(stderr, "quintgr-fontgen: warning: %s has no Unicode table; taking glyphs in code order\n",
                  path.c_str());
   }
+  const std::vector<bool> good = font.hasUnicode ? GoodCodes(font) : std::vector<bool>(256, true);
+  const std::vector<Source> supplements = font.hasUnicode ? Supplements(path, font.height) : std::vector<Source>{};
+  const auto& drawn = Drawn(font.height);
   std::string missing;
+  std::string doubtful;
   // Glyphs narrower than 8 pixels sit in the high bits already; wider ones were rejected.
   for (int code = 1; code < 256; ++code) {
-    const char32_t c = platform::kCp437[static_cast<std::size_t>(code)];
-    std::size_t glyph = font.glyphs.size();
-    if (!font.hasUnicode) {
-      glyph = static_cast<std::size_t>(code);
-    } else if (auto it = font.glyphOf.find(c); it != font.glyphOf.end()) {
-      glyph = it->second;
-    } else if (auto alt = font.glyphOf.find(LookAlike(c)); LookAlike(c) != 0 && alt != font.glyphOf.end()) {
-      glyph = alt->second;
-    }
-    if (glyph >= font.glyphs.size()) {
-      char item[32];
-      std::snprintf(item, sizeof item, " %d (U+%04X)", code, static_cast<unsigned>(c));
-      missing += item;
+    const auto index = static_cast<std::size_t>(code);
+    const std::size_t glyph = Find(font, code);
+    const auto own = drawn.find(code);
+    if (own != drawn.end() && AlwaysDrawn(font.height)) {
+      out[index] = own->second;
       continue;
     }
-    out[static_cast<std::size_t>(code)] = font.glyphs[glyph];
+    if (glyph != kNone && good[index]) {
+      out[index] = font.glyphs[glyph];
+      continue;
+    }
+    if (own != drawn.end()) {
+      out[index] = own->second;
+      continue;
+    }
+    bool found = false;
+    for (const Source& s : supplements) {
+      const std::size_t g = Find(s.font, code);
+      if (g == kNone || !s.good[index]) continue;
+      out[index] = s.font.glyphs[g];
+      if (std::find(used.begin(), used.end(), s.path) == used.end()) used.push_back(s.path);
+      found = true;
+      break;
+    }
+    if (found) continue;
+    char item[32];
+    std::snprintf(item, sizeof item, " %d (U+%04X)", code, static_cast<unsigned>(platform::kCp437[index]));
+    if (glyph == kNone) {
+      missing += item;
+    } else {
+      doubtful += item;
+      out[index] = font.glyphs[glyph];
+    }
   }
   if (!missing.empty()) {
     std::fprintf(stderr, "quintgr-fontgen: warning: %s has no glyph for codes%s; they are blank\n",
                  path.c_str(), missing.c_str());
+  }
+  if (!doubtful.empty()) {
+    std::fprintf(stderr, "quintgr-fontgen: warning: %s draws codes%s like other codes or blank\n", path.c_str(),
+                 doubtful.c_str());
   }
   return out;
 }
@@ -298,8 +456,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quintgr-fontgen: %s\n", error.c_str());
     return 1;
   }
-  const auto glyphs8 = Cp437Glyphs(font8, argv[1]);
-  const auto glyphs14 = Cp437Glyphs(font14, argv[2]);
+  std::vector<std::string> used{argv[1], argv[2]};
+  const auto glyphs8 = Cp437Glyphs(font8, argv[1], used);
+  const auto glyphs14 = Cp437Glyphs(font14, argv[2], used);
 
   const std::string outPath = argv[3];
   const std::string tmpPath = outPath + ".tmp";
@@ -309,8 +468,9 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "quintgr-fontgen: cannot write %s: %s\n", tmpPath.c_str(), std::strerror(errno));
       return 1;
     }
-    out << "// Generated by quintgr-fontgen from " << argv[1] << " and " << argv[2] << ". Do not edit.\n"
-        << "#include \"platform/font.h\"\n\nnamespace platform {\n\n";
+    out << "// Generated by quintgr-fontgen. Do not edit. Glyphs from:\n";
+    for (const std::string& source : used) out << "//   " << source << "\n";
+    out << "#include \"platform/font.h\"\n\nnamespace platform {\n\n";
     WriteTable(out, "kFont8x8", 8, glyphs8);
     WriteTable(out, "kFont8x14", 14, glyphs14);
     out << "}  // namespace platform\n";
