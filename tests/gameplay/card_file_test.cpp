@@ -202,7 +202,7 @@ TEST_F(CardFileTest, RefusesFilesThatCannotGive54WholePictures) {
   WriteBytes("short.tpg", std::vector<std::uint8_t>(deck.begin(), deck.begin() + 1200));
   WriteBytes("empty.tpg", {});
   std::vector<std::uint8_t> bad = deck;
-  bad[39 * PictureRecordBytes] = 0xFF;  // record 40: 256 pixels wide,
+  bad[39 * PictureRecordBytes] = 0xFF;  // record 40: 256 pixels wide
   bad[39 * PictureRecordBytes + 1] = 0x00;
   WriteBytes("bad.tpg", bad);
   fs::create_directory("cards.tpg");
