@@ -46,8 +46,9 @@ platform::DateTime LocalTimeNow() {
 
 #ifndef QUINTGR_HAVE_SDL
 // For a build without a window: no picture can be shown, so the graphics
-// layer reports its failure; until then keys come from standard input, and
-// the end of standard input ends the run instead of waiting for ever.
+// layer reports its failure. Until then keys come from standard input. Once
+// standard input has ended, a read that must wait, or 5 s of polling, ends
+// the run with code 1 instead of waiting for ever.
 class NoDisplayBackend final : public platform::Backend {
  public:
   bool OpenDisplay(platform::Machine&) override { return false; }
@@ -55,11 +56,24 @@ class NoDisplayBackend final : public platform::Backend {
   void Input(platform::Machine& m, platform::Request why) override {
     const bool read = why == platform::Request::KeyRead || why == platform::Request::LineInput;
     if (!m.keys.empty()) return;
-    pollfd p{STDIN_FILENO, POLLIN, 0};
-    if (::poll(&p, 1, read ? -1 : 10) <= 0) return;
-    unsigned char c = 0;
-    if (::read(STDIN_FILENO, &c, 1) != 1) Halt(1);
-    m.keys.push_back(c == '\n' ? 13 : c);
+    if (!ended_) {
+      pollfd p{STDIN_FILENO, POLLIN, 0};
+      if (::poll(&p, 1, read ? -1 : 10) > 0) {
+        unsigned char c = 0;
+        if (::read(STDIN_FILENO, &c, 1) == 1) {
+          m.keys.push_back(c == '\n' ? 13 : c);
+          return;
+        }
+        ended_ = true;
+        endedAt_ = NowMs();
+      }
+      if (!ended_) return;
+    }
+    if (read || NowMs() - endedAt_ >= 5000) {
+      std::fputs("quintgr: standard input has ended\n", stderr);
+      Halt(1);
+    }
+    Sleep(m, 10);
   }
 
   void Sleep(platform::Machine&, int ms) override {
@@ -77,6 +91,8 @@ class NoDisplayBackend final : public platform::Backend {
 
  private:
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool ended_ = false;
+  std::int64_t endedAt_ = 0;
 };
 #endif
 
