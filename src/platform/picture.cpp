@@ -44,7 +44,8 @@ bool DecodePicture(std::span<const std::uint8_t> record, PixelImage& image) {
       const std::uint8_t* row = &record[4 + (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(3 - plane)) * b];
       for (int x = 0; x < width; ++x) {
         if (row[x / 8] & (0x80 >> (x % 8))) {
-          image.pixels[static_cast<std::size_t>(y * width + x)] |= static_cast<std::uint8_t>(1 << plane);
+          image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] |=
+              static_cast<std::uint8_t>(1 << plane);
         }
       }
     }

@@ -15,7 +15,9 @@ struct PixelImage {
   int height = 0;
   std::vector<std::uint8_t> pixels;  // colour index 0..15, row by row
 
-  std::uint8_t At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  std::uint8_t At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 // Bytes of a record for a picture of this size: ceil(w/8) * 4 * h + 6.
