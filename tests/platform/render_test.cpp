@@ -143,8 +143,9 @@ TEST(RenderTest, GeneratedFontsHoldTheCodePage) {
       EXPECT_TRUE(mayBeBlank.count(c)) << "8x8 code " << c << " is blank";
     } else {
       const bool greek = c >= 224 && c <= 239;
-      EXPECT_TRUE(seen8.insert({platform::kFont8x8[c], platform::kFont8x8[c] + 8}).second || greek)
-          << "8x8 code " << c;
+      if (!greek) {
+        EXPECT_TRUE(seen8.insert({platform::kFont8x8[c], platform::kFont8x8[c] + 8}).second) << "8x8 code " << c;
+      }
     }
     if (blank14(c)) {
       EXPECT_TRUE(mayBeBlank.count(c)) << "8x14 code " << c << " is blank";
