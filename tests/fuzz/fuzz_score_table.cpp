@@ -92,10 +92,20 @@ std::array<std::uint8_t, 10> Model(std::string_view bytes) {
   return table;
 }
 
+struct ScratchFile {
+  ScratchFile() {
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    path = std::string(base) + "/quintgr-fuzz-" + std::to_string(::getpid()) + ".ini";
+  }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  std::string path;
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const std::string path = "/tmp/quintgr-fuzz-" + std::to_string(::getpid()) + ".ini";
+  static const ScratchFile scratch;
+  const std::string& path = scratch.path;
   if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
     std::fwrite(data, 1, size, f);
     std::fclose(f);
