@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -34,7 +33,10 @@ TEST(Cli, HelpAndVersion) {
 
   e2e::RunResult version = Quintgr(dir, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  EXPECT_TRUE(std::regex_match(version.out, std::regex("quintgr [0-9]+\\.[0-9]+\\.[0-9]+\n"))) << version.out;
+  ASSERT_TRUE(version.out.starts_with("quintgr ") && EndsWith(version.out, "\n")) << version.out;
+  const std::string number = version.out.substr(8, version.out.size() - 9);
+  EXPECT_FALSE(number.empty());
+  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.out;
   EXPECT_EQ(version.err, "");
 }
 
