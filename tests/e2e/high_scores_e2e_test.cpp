@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -100,6 +99,19 @@ std::string Entry(int score, const std::string& date, const std::string& name) {
   return std::to_string(score) + " " + date + " " + name;
 }
 
+// A used line of this run's date: its score and name.
+bool ParseEntry(const std::string& line, int& score, std::string& name) {
+  const std::size_t space = line.find(' ');
+  if (space == 0 || space == std::string::npos) return false;
+  for (std::size_t i = 0; i < space; ++i) {
+    if (line[i] < '0' || line[i] > '9') return false;
+  }
+  if (line.compare(space, kDate.size() + 2, " " + kDate + " ") != 0) return false;
+  score = std::stoi(line.substr(0, space));
+  name = line.substr(space + kDate.size() + 2);
+  return true;
+}
+
 struct Totals {
   int first = -1, second = -1;
 };
@@ -112,11 +124,10 @@ Totals LearnTotals(const std::string& name1, const std::string& name2) {
   EXPECT_EQ(run.exitCode, 0) << run.err << run.log;
   const std::vector<std::string> lines = FileLines(e2e::ReadFile(dir + "/quintgr.hi"));
   Totals t;
-  const std::regex entry("([0-9]+) " + kDate + " (.*)");
   for (std::size_t k = 0; k < 2 && k < lines.size(); ++k) {
-    std::smatch m;
-    if (!std::regex_match(lines[k], m, entry)) continue;
-    (m[2] == name1 ? t.first : t.second) = std::stoi(m[1]);
+    int score = 0;
+    std::string name;
+    if (ParseEntry(lines[k], score, name)) (name == name1 ? t.first : t.second) = score;
   }
   return t;
 }
@@ -127,16 +138,16 @@ TEST(HighScoresE2e, TheFirstGameWritesTheFileAndShowsThePanel) {
   ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
   const std::vector<std::string> lines = FileLines(e2e::ReadFile(dir + "/quintgr.hi"));
   ASSERT_EQ(lines.size(), 10u);
-  const std::regex entry("([0-9]+) " + kDate + " (Ann|Bob)");
-  std::smatch first, second;
-  ASSERT_TRUE(std::regex_match(lines[0], first, entry)) << lines[0];
-  ASSERT_TRUE(std::regex_match(lines[1], second, entry)) << lines[1];
-  EXPECT_NE(first[2], second[2]);
+  int score1 = 0, score2 = 0;
+  std::string name1, name2;
+  ASSERT_TRUE(ParseEntry(lines[0], score1, name1)) << lines[0];
+  ASSERT_TRUE(ParseEntry(lines[1], score2, name2)) << lines[1];
+  EXPECT_TRUE((name1 == "Ann" && name2 == "Bob") || (name1 == "Bob" && name2 == "Ann")) << name1 << ", " << name2;
   // No file before: player 1 first only with the strictly greater total.
-  if (first[2] == "Ann") {
-    EXPECT_GT(std::stoi(first[1]), std::stoi(second[1]));
+  if (name1 == "Ann") {
+    EXPECT_GT(score1, score2);
   } else {
-    EXPECT_GE(std::stoi(first[1]), std::stoi(second[1]));
+    EXPECT_GE(score1, score2);
   }
   for (std::size_t k = 2; k < 10; ++k) EXPECT_EQ(lines[k], "0");
 
