@@ -35,6 +35,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <deque>
 #include <string>
@@ -70,6 +71,11 @@ constexpr std::array<const char*, 16> kArrow = {
 };
 
 constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph)";
+
+bool HasEnv(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
 
 std::int64_t WallMs() {
   using namespace std::chrono;
@@ -415,6 +421,17 @@ class SdlBackend final : public Backend {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+#if defined(__unix__) && !defined(__APPLE__)
+    // Only the window systems that are there: SDL would otherwise try them
+    // all, let their libraries print, and settle for an invisible window.
+    if (!HasEnv("SDL_VIDEODRIVER")) {
+      std::string drivers;
+      if (HasEnv("DISPLAY")) drivers = "x11";
+      if (HasEnv("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+      if (drivers.empty()) return OpenFailed("no display: neither DISPLAY nor WAYLAND_DISPLAY is set");
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return OpenFailed(SDL_GetError());
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver && (std::string(driver) == "dummy" || std::string(driver) == "offscreen")) {
@@ -425,23 +442,59 @@ class SdlBackend final : public Backend {
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
       while (scale > 1 && (kDisplayWidth * scale > usable.w || kDisplayHeight * scale > usable.h)) --scale;
     }
-    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
     if (config_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
-                               kDisplayHeight * scale, flags);
-    if (!window_) return OpenFailed(SDL_GetError());
+    const bool rendererChosen = HasEnv("SDL_RENDER_DRIVER");
+    for (int attempt = 0; attempt < 2 && !renderer_; ++attempt) {
+      window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
+                                 kDisplayHeight * scale, flags);
+      if (!window_) return OpenFailed(SDL_GetError());
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+      if (renderer_ && attempt == 0 && !rendererChosen && SoftwareOpenGl()) {
+        // OpenGL drawn by the processor costs more than SDL's own software
+        // renderer writing straight to the window.
+        SDL_DestroyRenderer(renderer_);
+        SDL_DestroyWindow(window_);
+        renderer_ = nullptr;
+        window_ = nullptr;
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        continue;
+      }
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return OpenFailed(SDL_GetError());
+    }
+    SDL_RendererInfo info{};
+    accelerated_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    if (!renderer_) return OpenFailed(SDL_GetError());
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
     if (!texture_) return OpenFailed(SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    frame_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+    base_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
+    frame_ = base_;
+    SDL_ShowWindow(window_);
     SDL_StartTextInput();
     dirty_ = true;
     return true;
+  }
+
+  // Whether the renderer is OpenGL done in software (llvmpipe and the like).
+  bool SoftwareOpenGl() {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::string(info.name).rfind("opengl", 0) != 0) return false;
+    if (!SDL_GL_GetCurrentContext()) return false;
+    using GetString = const unsigned char* (*)(unsigned);
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!getString) return false;
+    constexpr unsigned kGlRenderer = 0x1F01;
+    const unsigned char* name = getString(kGlRenderer);
+    if (!name) return false;
+    const std::string renderer(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+      if (renderer.find(soft) != std::string::npos) return true;
+    }
+    return false;
   }
 
   bool OpenFailed(const std::string& why) {
@@ -490,19 +543,27 @@ class SdlBackend final : public Backend {
   }
 
   void Present(const Machine& m, bool blink) {
+    if (m.generation != shownGeneration_ || m.mode != shownMode_) {
+      const std::vector<std::uint8_t> picture = RenderScreen(m);
+      std::array<std::uint32_t, 16> colours{};
+      for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Argb(kEgaPalette[i]);
+      const std::size_t n = std::min(picture.size(), base_.size());
+      for (std::size_t i = 0; i < n; ++i) base_[i] = colours[picture[i] & 0x0F];
+    }
     shownGeneration_ = m.generation;
     shownBlink_ = blink;
     shownMode_ = m.mode;
     dirty_ = false;
 
-    const std::vector<std::uint8_t> picture = RenderScreen(m);
-    std::array<std::uint32_t, 16> colours{};
-    for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Argb(kEgaPalette[i]);
-    const std::size_t n = std::min(picture.size(), frame_.size());
-    for (std::size_t i = 0; i < n; ++i) frame_[i] = colours[picture[i] & 0x0F];
-    if (blink) DrawTextCursor(m, colours);
-    if (m.mouse.installed && m.mouse.showCount == 0) DrawArrow(m.mouse.x, m.mouse.y);
-    SDL_UpdateTexture(texture_, nullptr, frame_.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    const bool arrow = m.mouse.installed && m.mouse.showCount == 0;
+    const std::uint32_t* pixels = base_.data();
+    if (blink || arrow) {
+      frame_ = base_;
+      if (blink) DrawTextCursor(m);
+      if (arrow) DrawArrow(m.mouse.x, m.mouse.y);
+      pixels = frame_.data();
+    }
+    SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
 
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -517,7 +578,7 @@ class SdlBackend final : public Backend {
   bool CopySharp(const SDL_Rect& dst) {
     const int fx = dst.w / kScreenWidth;
     const int fy = dst.h / kScreenHeight;
-    if (fy < 2 || !SDL_RenderTargetSupported(renderer_)) return false;
+    if (fy < 2 || !accelerated_ || !SDL_RenderTargetSupported(renderer_)) return false;
     const int tw = kScreenWidth * std::max(fx, 1);
     const int th = kScreenHeight * fy;
     if (!target_ || tw != targetW_ || th != targetH_) {
@@ -536,11 +597,11 @@ class SdlBackend final : public Backend {
   }
 
   // The underline cursor: the last two scan lines of the cell, in its foreground colour.
-  void DrawTextCursor(const Machine& m, const std::array<std::uint32_t, 16>& colours) {
+  void DrawTextCursor(const Machine& m) {
     const TextScreen& t = m.text;
     if (t.column < 1 || t.column > kTextColumns || t.row < 1 || t.row > kTextRows) return;
     const TextCell& cell = t.cells[static_cast<std::size_t>((t.row - 1) * kTextColumns + (t.column - 1))];
-    const std::uint32_t colour = colours[cell.attr & 0x0F];
+    const std::uint32_t colour = Argb(kEgaPalette[cell.attr & 0x0F]);
     const int x0 = (t.column - 1) * 8;
     for (int line = 12; line < 14; ++line) {
       const int y = (t.row - 1) * 14 + line;
@@ -752,7 +813,9 @@ class SdlBackend final : public Backend {
   SDL_Texture* target_ = nullptr;
   int targetW_ = 0, targetH_ = 0;
   bool openFailed_ = false;
-  std::vector<std::uint32_t> frame_;
+  bool accelerated_ = false;
+  std::vector<std::uint32_t> base_;   // the machine's picture in colours
+  std::vector<std::uint32_t> frame_;  // the same with the cursor and the pointer
 
   std::uint64_t shownGeneration_ = ~std::uint64_t{0};
   bool shownBlink_ = false;

@@ -1,0 +1,526 @@
+// The real window under a virtual X server: keys typed through the X
+// keyboard (xdotool), clicks through the X pointer, screenshots of the
+// window compared with headless shots of the same moment, and the window's
+// close button. Skipped when xvfb-run, xdotool, ImageMagick's import or
+// python3 (which sends the close request) is missing.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "e2e.h"
+#include "platform/png_io.h"
+
+namespace {
+
+bool Have(const char* tool) {
+  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// A build without the window says so when it is asked to open one.
+bool BuiltWithoutWindow() {
+  static const bool without = [] {
+    const std::string dir = e2e::MakeGameDir("window-probe");
+    const e2e::RunResult r = e2e::RunCommand(
+        dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", e2e::QuintgrPath(), "--no-mouse", "--mute"});
+    return r.err.find("built without a window") != std::string::npos;
+  }();
+  return without;
+}
+
+bool WindowToolsMissing() {
+  for (const char* tool : {"xvfb-run", "xdotool", "import", "python3"}) {
+    if (!Have(tool)) return true;
+  }
+  return false;
+}
+
+#define SKIP_WITHOUT_WINDOW()                                                   \
+  if (BuiltWithoutWindow()) GTEST_SKIP() << "built without the window"
+
+#define SKIP_WITHOUT_X_TOOLS()                                                                  \
+  SKIP_WITHOUT_WINDOW();                                                                        \
+  if (WindowToolsMissing()) GTEST_SKIP() << "needs xvfb-run, xdotool, import and python3"
+
+// Asks a window to close the way a window manager's close button does: the
+// WM_DELETE_WINDOW message of the WM_PROTOCOLS client message.
+constexpr char kCloseWindowPy[] = R"sh(import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+w = int(sys.argv[1])
+e = Event()
+e.xclient.type = 33
+e.xclient.window = w
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+)sh";
+
+// Shell helpers for the driver scripts: start the program in its window,
+// wait for transcript lines, shoot the window, close it.
+constexpr char kDriverPrelude[] = R"sh(set -u
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/audio.raw"
+cd "$DIR"
+start() {
+  "$QUINTGR" --scale=1 --log="$DIR/log.txt" "$@" >"$DIR/out.txt" 2>"$DIR/err.txt" &
+  PID=$!
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintagridell$' | head -n 1)
+  [ -n "$WID" ] || { echo "no window"; exit 1; }
+  xdotool windowfocus --sync "$WID" 2>/dev/null
+  sleep 0.5
+}
+waitlog() {  # COUNT PATTERN: wait until the transcript has COUNT matching lines
+  i=0
+  while [ "$(grep -c -- "$2" "$DIR/log.txt" 2>/dev/null)" -lt "$1" ]; do
+    i=$((i + 1)); [ $i -gt 200 ] && { echo "timeout waiting for $2"; return 1; }
+    sleep 0.05
+  done
+}
+shoot() { sleep 0.5; import -window "$WID" "$DIR/$1.png"; }
+waitfile() {
+  i=0
+  while [ ! -e "$1" ]; do
+    i=$((i + 1)); [ $i -gt 200 ] && { echo "timeout waiting for $1"; return 1; }
+    sleep 0.05
+  done
+}
+finish() {
+  python3 "$DIR/close.py" "$WID"
+  waitexit
+}
+waitexit() {
+  i=0
+  while kill -0 $PID 2>/dev/null; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "still running"; kill -9 $PID; break; }
+    sleep 0.05
+  done
+  wait $PID
+  echo "exit=$?"
+}
+)sh";
+
+struct WindowRun {
+  e2e::RunResult driver;  // the driver script's own output: "exit=N" at the end
+  std::string log, out, err;
+};
+
+WindowRun RunInWindow(const std::string& dir, const std::string& body) {
+  e2e::WriteFile(dir + "/close.py", kCloseWindowPy);
+  e2e::WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + e2e::QuintgrPath() + "'\n" +
+                                         kDriverPrelude + body);
+  WindowRun run;
+  run.driver = e2e::RunCommand(dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh",
+                                     dir + "/driver.sh"});
+  run.log = e2e::ReadFile(dir + "/log.txt");
+  run.out = e2e::ReadFile(dir + "/out.txt");
+  run.err = e2e::ReadFile(dir + "/err.txt");
+  return run;
+}
+
+void CopyScoreTable(const std::string& dir) {
+  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_BINARY_DIR) + "/quintgr.ini"));
+}
+
+struct Box {
+  int x1, y1, x2, y2;
+  bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Compares a 640x480 shot of the window, scaled back to 640x350 with the
+// renderer's nearest-neighbour rows, with a headless 640x350 shot, outside
+// the masked boxes. Returns a description of the differences, "" when none.
+std::string CompareWithHeadless(const std::string& windowPng, const std::string& headlessPng,
+                                const std::vector<Box>& masks) {
+  platform::RgbImage win, ref;
+  std::string error;
+  if (!platform::ReadRgbPng(windowPng, win, error)) return "window shot: " + error;
+  if (!platform::ReadRgbPng(headlessPng, ref, error)) return "headless shot: " + error;
+  if (win.width != 640 || win.height != 480) {
+    return "window shot is " + std::to_string(win.width) + "x" + std::to_string(win.height);
+  }
+  if (ref.width != 640 || ref.height != 350) return "headless shot has the wrong size";
+  int differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < 350; ++y) {
+    const int wy = (2 * y + 1) * 480 / 700;  // the window row whose centre falls in picture row y
+    for (int x = 0; x < 640; ++x) {
+      bool masked = false;
+      for (const Box& b : masks) masked = masked || b.Contains(x, y);
+      if (masked) continue;
+      const platform::Rgb a = win.pixels[static_cast<std::size_t>(wy * 640 + x)];
+      const platform::Rgb b = ref.pixels[static_cast<std::size_t>(y * 640 + x)];
+      if (a.r != b.r || a.g != b.g || a.b != b.b) {
+        if (differing++ < 5) {
+          first << " (" << x << "," << y << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                << " headless " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+        }
+      }
+    }
+  }
+  if (differing == 0) return "";
+  return std::to_string(differing) + " pixels differ:" + first.str();
+}
+
+bool EndsWith(const std::string& s, const std::string& tail) {
+  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// A keyboard game typed into the window: the names (one with a letter beyond
+// ASCII), the first turn of both players and a refused Enter on the second.
+// The text screen and the board must look exactly as in a headless run of
+// the same keys, apart from what depends on the deal and the clock; closing
+// the window then ends the program with code 0 and writes no high scores.
+TEST(Window, KeyboardGameLooksLikeTheHeadlessRun) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = e2e::MakeGameDir("window-keys");
+  CopyScoreTable(dir);
+  const WindowRun run = RunInWindow(dir, R"sh(
+start --no-mouse --mute
+xdotool type --delay 120 'Zoë'
+xdotool key Return
+xdotool type --delay 120 'Max'
+shoot wtext
+for i in 1 2 3 4 5 6 7 8; do import -window "$WID" "$DIR/blink$i.png"; sleep 0.1; done
+xdotool key Return
+waitlog 2 '^mode graphics'
+xdotool key Return
+xdotool key Right Return
+xdotool key Return
+waitlog 1 '^beep'
+shoot wboard
+finish
+)sh");
+  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(EndsWith(run.log, "beep\nexit 0\n")) << run.log;
+  EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
+  EXPECT_FALSE(e2e::FileExists(dir + "/audio.raw")) << "--mute opened the sound device";
+
+  const std::string ref = e2e::MakeGameDir("window-keys-headless");
+  CopyScoreTable(ref);
+  const e2e::RunResult headless = e2e::RunGame(ref, {"--no-mouse", "--clock=1990-06-05T12:00:00"},
+                                               "type Zoë\nkey Enter\ntype Max\nkey Enter\nshot text\n"
+                                               "key Enter\nkey Right\nkey Enter\nkey Enter\nshot board\n");
+  ASSERT_EQ(headless.exitCode, 3) << headless.err;
+
+  // The text cursor blinks in the window after "Max" (column 44, row 23).
+  const Box cursor{43 * 8, 22 * 14, 44 * 8 - 1, 23 * 14 - 1};
+  EXPECT_EQ(CompareWithHeadless(dir + "/wtext.png", ref + "/text.png", {cursor}), "");
+  // It is the underline of the last two scan lines in the cell's light grey,
+  // seen in some shots and not in others.
+  int on = 0, off = 0;
+  for (int i = 1; i <= 8; ++i) {
+    const std::string shot = dir + "/blink" + std::to_string(i) + ".png";
+    EXPECT_EQ(CompareWithHeadless(shot, ref + "/text.png", {cursor}), "") << shot;
+    platform::RgbImage image;
+    std::string error;
+    ASSERT_TRUE(platform::ReadRgbPng(shot, image, error)) << error;
+    std::string rows;
+    for (int line = 0; line < 14; ++line) {
+      const int y = cursor.y1 + line;
+      int grey = 0;
+      for (int x = cursor.x1; x <= cursor.x2; ++x) {
+        const platform::Rgb p = image.pixels[static_cast<std::size_t>(((2 * y + 1) * 480 / 700) * 640 + x)];
+        grey += p.r == 0xAA && p.g == 0xAA && p.b == 0xAA;
+      }
+      rows += grey == 8 ? '#' : grey == 0 ? '.' : '?';
+    }
+    if (rows == "............##") {
+      ++on;
+    } else {
+      EXPECT_EQ(rows, "..............") << shot;
+      ++off;
+    }
+  }
+  EXPECT_GT(on, 0);
+  EXPECT_GT(off, 0);
+
+  // The cards come from a deal that depends on the time, and the clock stands
+  // at the time the board was drawn.
+  const std::vector<Box> dealAndClock = {
+      {295, 146, 344, 200},  // the current card
+      {117, 152, 166, 206},  // player 1's card, cell (3, 3), under the cursor
+      {523, 152, 572, 206},  // player 2's card, cell (4, 3)
+      {446, 0, 484, 27},     // the clock
+  };
+  EXPECT_EQ(CompareWithHeadless(dir + "/wboard.png", ref + "/board.png", dealAndClock), "");
+}
+
+// The sound the window played: SDL's disk driver writes it to audio.raw as
+// 16-bit mono samples at 44100 Hz. A run is a stretch of one frequency;
+// silence of 5 ms or more separates sounds.
+struct ToneRun {
+  double hz;
+  double ms;
+  bool afterSilence;
+};
+
+std::vector<ToneRun> ToneRuns(const std::vector<std::int16_t>& samples) {
+  std::vector<ToneRun> runs;
+  constexpr double kRate = 44100;
+  std::size_t i = 0;
+  bool silence = true;
+  while (i < samples.size()) {
+    std::size_t zeros = 0;
+    while (i < samples.size() && samples[i] == 0) ++i, ++zeros;
+    if (zeros >= 220) silence = true;
+    // The half periods of this sound, until the next long silence.
+    std::vector<std::size_t> crossings;
+    int sign = 0;
+    std::size_t quiet = 0;
+    for (; i < samples.size() && quiet < 220; ++i) {
+      const int s = samples[i] > 0 ? 1 : samples[i] < 0 ? -1 : 0;
+      quiet = s == 0 ? quiet + 1 : 0;
+      if (s != 0 && s != sign) {
+        if (sign != 0) crossings.push_back(i);
+        sign = s;
+      }
+    }
+    for (std::size_t k = 1; k < crossings.size();) {
+      const double half = static_cast<double>(crossings[k] - crossings[k - 1]);
+      std::size_t end = k + 1;
+      double sum = half;
+      while (end < crossings.size()) {
+        const double next = static_cast<double>(crossings[end] - crossings[end - 1]);
+        if (std::abs(next - sum / static_cast<double>(end - k)) > 0.15 * next) break;
+        sum += next;
+        ++end;
+      }
+      // A change of frequency keeps the phase, so one half period between two
+      // tones may have a length of its own; that is no tone.
+      if (end - k > 1) {
+        const double meanHalf = sum / static_cast<double>(end - k);
+        runs.push_back({kRate / (2 * meanHalf), sum / kRate * 1000, silence});
+        silence = false;
+      }
+      k = end;
+    }
+  }
+  return runs;
+}
+
+std::string Describe(const std::vector<ToneRun>& runs) {
+  std::ostringstream s;
+  for (const ToneRun& r : runs) s << (r.afterSilence ? " |" : "") << " " << int(r.hz) << "Hz/" << int(r.ms) << "ms";
+  return s.str();
+}
+
+// The keys that place one card: from the centre cell to (column, row), then Enter.
+std::string KeysToCell(int column, int row) {
+  std::string keys;
+  for (int c = 3; c < column; ++c) keys += " Right";
+  for (int c = 3; c > column; --c) keys += " Left";
+  for (int r = 3; r < row; ++r) keys += " Down";
+  for (int r = 3; r > row; --r) keys += " Up";
+  return keys + " Return";
+}
+
+// A whole keyboard game in the window, heard through the sound device: a
+// refused Enter beeps, the end notice plays its three tones (500, 1100 and
+// 900 Hz, 50 ms each), the high scores are written, and "Play again ?"
+// answered n ends the program with code 0.
+TEST(Window, AWholeGameWithItsSounds) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = e2e::MakeGameDir("window-game");
+  CopyScoreTable(dir);
+  // Both players fill the grid in the same order, the centre first; before
+  // the first player's last card, an Enter on the taken centre is refused.
+  std::vector<std::pair<int, int>> cells = {{3, 3}};
+  for (int row = 1; row <= 5; ++row) {
+    for (int column = 1; column <= 5; ++column) {
+      if (column != 3 || row != 3) cells.emplace_back(column, row);
+    }
+  }
+  std::string keys;
+  for (std::size_t turn = 0; turn < cells.size(); ++turn) {
+    if (turn + 1 == cells.size()) keys += " Return";
+    const std::string place = KeysToCell(cells[turn].first, cells[turn].second);
+    keys += place + place;
+  }
+  const WindowRun run = RunInWindow(dir, R"sh(
+start --no-mouse
+xdotool type --delay 60 'Ann'
+xdotool key Return
+xdotool type --delay 60 'Bob'
+xdotool key Return
+waitlog 2 '^mode graphics'
+xdotool key --delay 30 )sh" + keys + R"sh(
+waitlog 1 '^tone 900 '
+xdotool key Return
+waitfile "$DIR/quintgr.hi"
+sleep 0.3
+xdotool type n
+waitexit
+)sh");
+  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err << run.log;
+  EXPECT_EQ(Count(run.log, "beep\n"), 1) << run.log;
+  EXPECT_NE(run.log.find("tone 500 "), std::string::npos) << run.log;
+  EXPECT_NE(run.log.find("tone 1100 "), std::string::npos) << run.log;
+  EXPECT_TRUE(EndsWith(run.log, "mode text\nexit 0\n")) << run.log;
+  const std::string scores = e2e::ReadFile(dir + "/quintgr.hi");
+  EXPECT_NE(scores.find("Ann"), std::string::npos) << scores;
+  EXPECT_NE(scores.find("Bob"), std::string::npos) << scores;
+
+  const std::string raw = e2e::ReadFile(dir + "/audio.raw");
+  std::vector<std::int16_t> samples(raw.size() / 2);
+  std::memcpy(samples.data(), raw.data(), samples.size() * 2);
+  const std::vector<ToneRun> runs = ToneRuns(samples);
+  ASSERT_EQ(runs.size(), 4u) << Describe(runs);
+  const struct {
+    double hz, minMs, maxMs;
+    bool afterSilence;
+  } expected[] = {{896, 55, 95, true}, {500, 25, 80, true}, {1100, 25, 80, false}, {900, 25, 80, false}};
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    EXPECT_NEAR(runs[k].hz, expected[k].hz, expected[k].hz * 0.05) << Describe(runs);
+    EXPECT_GE(runs[k].ms, expected[k].minMs) << Describe(runs);
+    EXPECT_LE(runs[k].ms, expected[k].maxMs) << Describe(runs);
+    EXPECT_EQ(runs[k].afterSilence, expected[k].afterSilence) << Describe(runs);
+  }
+
+  // No clicks: every sound fades in and out over a few milliseconds.
+  std::int16_t peak = 0;
+  for (std::int16_t v : samples) peak = std::max<std::int16_t>(peak, static_cast<std::int16_t>(std::abs(v)));
+  ASSERT_GT(peak, 1000);
+  // Before the first sample and after the last there is silence.
+  auto silentFor = [&samples](std::ptrdiff_t from, std::ptrdiff_t step) {
+    for (int n = 0; n < 20; ++n, from += step) {
+      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) && samples[static_cast<std::size_t>(from)] != 0) {
+        return false;
+      }
+    }
+    return true;
+  };
+  int edges = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const auto at = static_cast<std::ptrdiff_t>(i);
+    if (samples[i] != 0 && (silentFor(at - 1, -1) || silentFor(at + 1, 1))) {
+      ++edges;
+      EXPECT_LT(std::abs(samples[i]), peak / 10) << "a hard edge at sample " << i;
+    }
+  }
+  EXPECT_EQ(edges, 4);  // the bell's start and end, the tones' start and end
+}
+
+// Clicks through the X pointer reach the mouse driver: a click on an empty
+// cell of the first grid places the card, the same click in the second
+// player's turn is refused with a beep. A quick click is never lost, and the
+// close button ends the program while it polls the mouse in a turn.
+TEST(Window, ClicksPlaceCardsAndClosingEndsAMouseTurn) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = e2e::MakeGameDir("window-mouse");
+  CopyScoreTable(dir);
+  // Picture point (100, 100), cell (2, 2) of the first grid, is window pixel
+  // (100, 137) at 640x480.
+  const WindowRun run = RunInWindow(dir, R"sh(
+start --mute
+xdotool type --delay 60 'Ann'
+xdotool key Return
+xdotool type --delay 60 'Bob'
+xdotool key Return
+waitlog 2 '^mode graphics'
+waitlog 1 '^pointer 320 220'
+sleep 0.5
+xdotool mousemove --window "$WID" 100 137 click 1
+sleep 0.6
+xdotool click 1
+waitlog 1 '^beep'
+shoot wmouse
+finish
+)sh");
+  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_EQ(Count(run.log, "beep\n"), 1) << run.log;
+  EXPECT_TRUE(EndsWith(run.log, "exit 0\n")) << run.log;
+  EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
+
+  // The card stands in cell (2, 2): its picture is not the blue background.
+  platform::RgbImage shot;
+  std::string error;
+  ASSERT_TRUE(platform::ReadRgbPng(dir + "/wmouse.png", shot, error)) << error;
+  ASSERT_EQ(shot.width, 640);
+  int blue = 0;
+  for (int y = 96 + 5; y < 96 + 50; ++y) {
+    const int wy = (2 * y + 1) * 480 / 700;
+    for (int x = 66 + 5; x < 66 + 45; ++x) {
+      const platform::Rgb p = shot.pixels[static_cast<std::size_t>(wy * 640 + x)];
+      blue += p.r == 0 && p.g == 0 && p.b == 0xAA;
+    }
+  }
+  EXPECT_LT(blue, 40 * 45 / 2) << "no card in cell (2, 2)";
+}
+
+// Closing the window ends the program with code 0 and writes nothing,
+// wherever it waits: the start-up wait after a missing score-table file, the
+// name entry, a keyboard turn's question.
+TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
+  SKIP_WITHOUT_X_TOOLS();
+  struct Case {
+    const char* name;
+    bool scoreTable;
+    const char* keys;
+    const char* lastLog;
+  };
+  const std::vector<Case> cases = {
+      {"startup-wait", false, "", ""},
+      {"name-entry", true, "xdotool type 'Ann'", "mode text\n"},
+      {"quit-question", true,
+       "xdotool type 'Ann'; xdotool key Return Return; waitlog 2 '^mode graphics'; xdotool key Escape", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string dir = e2e::MakeGameDir(std::string("window-close-") + c.name);
+    if (c.scoreTable) CopyScoreTable(dir);
+    const WindowRun run = RunInWindow(dir, std::string("start --no-mouse --mute\n") + c.keys + "\nsleep 0.5\nfinish\n");
+    EXPECT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << c.name << "\n" << run.driver.out << run.err;
+    EXPECT_TRUE(EndsWith(run.log, std::string(c.lastLog) + "exit 0\n")) << c.name << "\n" << run.log;
+    EXPECT_EQ(run.err, "") << c.name;
+    EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi")) << c.name;
+  }
+}
+
+// Without a display the program ends as when the graphics mode cannot be
+// entered, and one line on standard error says why and names --headless:
+// both when graphics start first and when the start-up wait comes first.
+TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
+  SKIP_WITHOUT_WINDOW();
+  for (bool scoreTable : {true, false}) {
+    const std::string dir = e2e::MakeGameDir(scoreTable ? "window-nodisplay" : "window-nodisplay-wait");
+    if (scoreTable) CopyScoreTable(dir);
+    const e2e::RunResult r =
+        e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                              e2e::QuintgrPath(), "--no-mouse", "--mute"});
+    EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+    EXPECT_EQ(Count(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n"), 1) << r.out;
+    EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
+    EXPECT_EQ(r.err.rfind("quintgr: cannot open a window (", 0), 0u) << r.err;
+    EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  }
+}
+
+}  // namespace
