@@ -96,14 +96,18 @@ class NoDisplayBackend final : public platform::Backend {
 };
 #endif
 
-// The whole file; false when it cannot be read (missing, a folder, no permission).
+// A script is read no further than this, whatever it is.
+constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
+
+// The whole file; false when it cannot be read (missing, a folder, no
+// permission) or is larger than the cap.
 bool ReadWholeFile(const std::string& path, std::string& text) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   char buf[4096];
   std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f);
+  while (text.size() <= kScriptCap && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
+  const bool ok = !std::ferror(f) && text.size() <= kScriptCap;
   std::fclose(f);
   return ok;
 }
@@ -136,7 +140,7 @@ int main(int argc, char** argv) {
     if (!options.script.empty()) {
       std::string text;
       if (!ReadWholeFile(options.script, text)) {
-        BadCommandLine("cannot read script file \"" + options.script + "\"", false);
+        BadCommandLine("cannot read script file \"" + options.script + "\" (missing, unreadable or over 64 MB)", false);
       }
       if (!platform::ParseScript(text, config.events, error)) {
         std::cerr << error << "\n" << std::flush;
