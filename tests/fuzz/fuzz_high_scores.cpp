@@ -47,9 +47,12 @@ void Check(bool ok) {
   if (!ok) __builtin_trap();
 }
 
+// A list read from a damaged file need not be in order and may already hold
+// the same entry, so any place with the entry below a score at least as
+// high will do.
 bool Entered(const quintgr::HighScoreList& list, int total, const std::string& name) {
   for (std::size_t k = 1; k <= 10; ++k) {
-    if (list[k].Score == total && list[k].Name == name) return k == 1 || list[k - 1].Score >= total;
+    if (list[k].Score == total && list[k].Name == name && (k == 1 || list[k - 1].Score >= total)) return true;
   }
   return false;
 }
