@@ -390,7 +390,10 @@ std::vector<std::vector<std::uint8_t>> Cp437Glyphs(const Font& font, const std::
     if (glyph == kNone) {
       missing += item;
     } else {
-      doubtful += item;
+      // The 8x8 sets draw a few Greek letters as look-alikes of other
+      // characters (alpha as sharp s); that is expected, not worth a warning.
+      const bool greekLookAlike = font.height == 8 && code >= 224 && code <= 239;
+      if (!greekLookAlike) doubtful += item;
       out[index] = font.glyphs[glyph];
     }
   }
