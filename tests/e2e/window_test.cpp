@@ -429,16 +429,18 @@ waitexit
   EXPECT_EQ(edges, 4);  // the bell's start and end, the tones' start and end
 }
 
-// Clicks through the X pointer reach the mouse driver: a click on an empty
-// cell of the first grid places the card, the same click in the second
-// player's turn is refused with a beep. A quick click is never lost, and the
-// close button ends the program while it polls the mouse in a turn.
+// Clicks through the X pointer reach the mouse driver. The program's
+// SetPointerPosition(320, 220) puts the X pointer there. In a window wider
+// than 4:3 the picture stands between black bars and clicks are mapped into
+// it: a click on an empty cell of the first grid places the card, the same
+// click in the second player's turn is refused with a beep. The close button
+// ends the program while it polls the mouse in a turn.
 TEST(Window, ClicksPlaceCardsAndClosingEndsAMouseTurn) {
   SKIP_WITHOUT_X_TOOLS();
   const std::string dir = e2e::MakeGameDir("window-mouse");
   CopyScoreTable(dir);
-  // Picture point (100, 100), cell (2, 2) of the first grid, is window pixel
-  // (100, 137) at 640x480.
+  // At 1000x480 the picture is 640x480 from x = 180 on; picture point
+  // (100, 100), in cell (2, 2) of the first grid, is window pixel (280, 137).
   const WindowRun run = RunInWindow(dir, R"sh(
 start --mute
 xdotool type --delay 60 'Ann'
@@ -448,7 +450,12 @@ xdotool key Return
 waitlog 2 '^mode graphics'
 waitlog 1 '^pointer 320 220'
 sleep 0.5
-xdotool mousemove --window "$WID" 100 137 click 1
+eval "$(xdotool getmouselocation --shell)"; MX=$X; MY=$Y
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+echo "pointer at $((MX - X)) $((MY - Y))"
+xdotool windowmove "$WID" 0 0 windowsize "$WID" 1000 480
+sleep 0.5
+xdotool mousemove --window "$WID" 280 137 click 1
 sleep 0.6
 xdotool click 1
 waitlog 1 '^beep'
@@ -456,20 +463,28 @@ shoot wmouse
 finish
 )sh");
   ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_NE(run.driver.out.find("pointer at 320 302\n"), std::string::npos) << run.driver.out;
   EXPECT_EQ(Count(run.log, "beep\n"), 1) << run.log;
   EXPECT_TRUE(EndsWith(run.log, "exit 0\n")) << run.log;
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
 
-  // The card stands in cell (2, 2): its picture is not the blue background.
   platform::RgbImage shot;
   std::string error;
   ASSERT_TRUE(platform::ReadRgbPng(dir + "/wmouse.png", shot, error)) << error;
-  ASSERT_EQ(shot.width, 640);
+  ASSERT_EQ(shot.width, 1000);
+  ASSERT_EQ(shot.height, 480);
+  auto at = [&shot](int x, int y) { return shot.pixels[static_cast<std::size_t>(y * shot.width + x)]; };
+  int bars = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x : {0, 90, 179, 820, 900, 999}) bars += at(x, y).r == 0 && at(x, y).g == 0 && at(x, y).b == 0;
+  }
+  EXPECT_EQ(bars, 6 * 480) << "the bars are not black";
+  EXPECT_EQ(at(180, 240).b, 0xAA) << "the picture does not begin at x = 180";
+  // The card stands in cell (2, 2): its picture is not the blue background.
   int blue = 0;
   for (int y = 96 + 5; y < 96 + 50; ++y) {
-    const int wy = (2 * y + 1) * 480 / 700;
     for (int x = 66 + 5; x < 66 + 45; ++x) {
-      const platform::Rgb p = shot.pixels[static_cast<std::size_t>(wy * 640 + x)];
+      const platform::Rgb p = at(180 + x, (2 * y + 1) * 480 / 700);
       blue += p.r == 0 && p.g == 0 && p.b == 0xAA;
     }
   }
@@ -478,7 +493,7 @@ finish
 
 // Closing the window ends the program with code 0 and writes nothing,
 // wherever it waits: the start-up wait after a missing score-table file, the
-// name entry, a keyboard turn's question.
+// name entry, the "Quit ?" question of a keyboard turn.
 TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
   SKIP_WITHOUT_X_TOOLS();
   struct Case {
@@ -490,8 +505,12 @@ TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
   const std::vector<Case> cases = {
       {"startup-wait", false, "", ""},
       {"name-entry", true, "xdotool type 'Ann'", "mode text\n"},
+      // Alt+Enter is the window's: had it reached the game as Enter, the
+      // taken centre cell would have beeped.
       {"quit-question", true,
-       "xdotool type 'Ann'; xdotool key Return Return; waitlog 2 '^mode graphics'; xdotool key Escape", ""},
+       "xdotool type 'Ann'; xdotool key Return Return; waitlog 2 '^mode graphics';"
+       "xdotool key --delay 100 Return Right Return alt+Return alt+Return Escape",
+       "mode graphics\n"},
   };
   for (const Case& c : cases) {
     const std::string dir = e2e::MakeGameDir(std::string("window-close-") + c.name);
