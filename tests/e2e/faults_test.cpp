@@ -262,12 +262,19 @@ x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 )py";
 
+// In a sanitized build, what the system's window libraries keep until the
+// process ends (the message bus connection, the OpenGL driver's tables) is
+// not the program's leak. Their frames are found only with the slow unwinder.
+constexpr char kLibraryLeaks[] = "leak:libdbus-1.so\nleak:libGLX_mesa.so\n";
+
 // Plays one keyboard game in the window through the X keyboard, then runs
 // the case's steps, waits half a second and closes the window. The driver
 // prints "exit=CODE" of the program last.
 constexpr char kWindowGame[] = R"sh(set -u
 unset SDL_VIDEODRIVER SDL_AUDIODRIVER
 cd "$DIR"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$DIR/lsan.supp:print_suppressions=0"
 waitfor() {
   i=0
   while ! eval "$1"; do
@@ -338,6 +345,7 @@ TEST(Faults, ClosingTheWindowAtTheEndOfAGame) {
     const std::string dir = e2e::MakeGameDir(std::string("faults-window-") + c.name);
     e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(ScoreTablePath()));
     e2e::WriteFile(dir + "/close.py", kCloseWindowPy);
+    e2e::WriteFile(dir + "/lsan.supp", kLibraryLeaks);
     e2e::WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + e2e::QuintgrPath() + "'\nKEYS='" +
                                            WindowGameKeys() + "'\nSTEPS=\"" + c.steps + "\"\n" + kWindowGame);
     const e2e::RunResult driver = e2e::RunCommand(
