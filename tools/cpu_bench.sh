@@ -10,7 +10,8 @@
 #   tools/cpu_bench.sh [BUILD_DIR] [SECONDS]
 #
 # BUILD_DIR holds quintgr, cards.tpg and quintgr.ini (default: build).
-# Needs xvfb-run and xdotool.
+# QG_RENDER=opengl (or another SDL render driver) forces that renderer; by
+# default the program picks its own. Needs xvfb-run and xdotool.
 set -eu
 
 BUILD=${1:-build}

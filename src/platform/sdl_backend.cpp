@@ -3,12 +3,14 @@
 //
 // Picture: the 640x350 screen (graphics page or text screen) is shown at the
 // 4:3 shape an EGA monitor gave it, centred with black bars, with sharp
-// pixels. Up to twice the height it is scaled nearest-neighbour; from there
-// on it is first blown up by whole factors and then smoothed to the final
-// size, which keeps every pixel sharp without uneven rows. The mouse pointer
-// and the blinking text cursor are drawn into the shown frame only, never
-// into the machine's pages. A frame is presented only when something shown
-// has changed.
+// pixels. Below twice the height it is scaled nearest-neighbour; from there
+// on, with a graphics card, it is first blown up by whole factors and then
+// smoothed down to the final size, which keeps every pixel sharp without
+// uneven rows. OpenGL that runs on the processor (llvmpipe in a virtual X
+// server) gives way to SDL's software renderer, which costs far less. The
+// mouse pointer and the blinking text cursor are drawn into the shown frame
+// only, never into the machine's pages. A frame is presented only when
+// something shown has changed.
 //
 // Input: text input is mapped from Unicode to code page 437; the keys with no
 // text become the BIOS codes (extended keys as 0 then the scan code). The
@@ -22,6 +24,11 @@
 // returns at once, so a program that polls in a loop still sees its clock
 // tick on time. Closing the window ends the program with code 0 wherever it
 // waits.
+//
+// Sound: the speaker's square wave comes from an audio callback, with a short
+// ramp at start and stop so that no tone clicks. The device opens at the
+// first sound and closes after a few silent seconds; without one, or with
+// --mute, nothing is heard and nothing is reported.
 //
 // The window opens at the first OpenDisplay, Input or Sleep. When none can
 // be opened, the program ends as the graphics layer does without a display.
@@ -214,7 +221,7 @@ class Speaker {
 
   void CloseIfIdle(std::int64_t nowMs) {
     const std::int64_t due = CloseDueMs();
-    if (due >= 0 && nowMs >= due && quiet_.load()) Close();
+    if (due >= 0 && nowMs >= due) Close();
   }
 
   void Close() {
@@ -250,7 +257,6 @@ class Speaker {
     phase_ = 0;
     envelope_ = 0;
     bellLeft_ = 0;
-    quiet_.store(true);
     SDL_PauseAudioDevice(device_, 0);
     return true;
   }
@@ -300,7 +306,6 @@ class Speaker {
       if (phase_ >= 1.0) phase_ -= 1.0;
       out[i] = static_cast<Sint16>(std::lround(v * envelope_ * kVolume * 32767.0));
     }
-    quiet_.store(envelope_ <= 0.0 && bellLeft_ == 0 && toneHz == 0);
   }
 
   const bool mute_;
@@ -309,7 +314,6 @@ class Speaker {
   std::int64_t lastActiveMs_ = 0;
   std::atomic<int> toneHz_{0};
   std::atomic<bool> bellRequest_{false};
-  std::atomic<bool> quiet_{true};
   // The callback's own.
   double phase_ = 0;
   double envelope_ = 0;
@@ -591,23 +595,34 @@ class SdlBackend final : public Backend {
     SDL_RenderPresent(renderer_);
   }
 
-  // Large sizes: whole-factor blow-up into a target texture, then a smooth
-  // scale of that to the picture rectangle. False when not used.
+  // From twice the height on: a whole-factor blow-up at least as large as the
+  // picture rectangle, smoothed down to it, so that every screen pixel keeps
+  // sharp edges and all rows keep one height. False when not used.
   bool CopySharp(const SDL_Rect& dst) {
-    const int fx = dst.w / kScreenWidth;
-    const int fy = dst.h / kScreenHeight;
-    if (fy < 2 || !accelerated_ || !SDL_RenderTargetSupported(renderer_)) return false;
-    const int tw = kScreenWidth * std::max(fx, 1);
-    const int th = kScreenHeight * fy;
+    if (dst.h < 2 * kScreenHeight || !accelerated_ || sharpFailed_) return false;
+    const int tw = kScreenWidth * ((dst.w + kScreenWidth - 1) / kScreenWidth);
+    const int th = kScreenHeight * ((dst.h + kScreenHeight - 1) / kScreenHeight);
     if (!target_ || tw != targetW_ || th != targetH_) {
       if (target_) SDL_DestroyTexture(target_);
-      target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+      SDL_RendererInfo info{};
+      const bool fits = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                        (info.max_texture_width == 0 || tw <= info.max_texture_width) &&
+                        (info.max_texture_height == 0 || th <= info.max_texture_height);
+      target_ = fits && SDL_RenderTargetSupported(renderer_)
+                    ? SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th)
+                    : nullptr;
       targetW_ = tw;
       targetH_ = th;
-      if (!target_) return false;
+      if (!target_) {
+        sharpFailed_ = fits;
+        return false;
+      }
       SDL_SetTextureScaleMode(target_, SDL_ScaleModeLinear);
     }
-    if (SDL_SetRenderTarget(renderer_, target_) != 0) return false;
+    if (SDL_SetRenderTarget(renderer_, target_) != 0) {
+      sharpFailed_ = true;
+      return false;
+    }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_RenderCopy(renderer_, target_, nullptr, &dst);
@@ -832,6 +847,7 @@ class SdlBackend final : public Backend {
   int targetW_ = 0, targetH_ = 0;
   bool openFailed_ = false;
   bool accelerated_ = false;
+  bool sharpFailed_ = false;
   std::vector<std::uint32_t> base_;   // the machine's picture in colours
   std::vector<std::uint32_t> frame_;  // the same with the cursor and the pointer
 
