@@ -27,6 +27,7 @@ bool Have(const char* tool) {
 bool BuiltWithoutWindow() {
   static const bool without = [] {
     const std::string dir = e2e::MakeGameDir("window-probe");
+    e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_BINARY_DIR) + "/quintgr.ini"));
     const e2e::RunResult r = e2e::RunCommand(
         dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", e2e::QuintgrPath(), "--no-mouse", "--mute"});
     return r.err.find("built without a window") != std::string::npos;
