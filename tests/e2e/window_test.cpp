@@ -194,7 +194,9 @@ int Count(const std::string& text, const std::string& what) {
 }
 
 // A keyboard game typed into the window: the names (one with a letter beyond
-// ASCII), the first turn of both players and a refused Enter on the second.
+// ASCII), the first turn of both players (the second one's cursor going
+// round with the arrows and a keypad arrow), then on the second turn keys
+// that do nothing in a turn, each refused with a beep, and a refused Enter.
 // The text screen and the board must look exactly as in a headless run of
 // the same keys, apart from what depends on the deal and the clock; closing
 // the window then ends the program with code 0 and writes no high scores.
@@ -212,15 +214,16 @@ for i in 1 2 3 4 5 6 7 8; do import -window "$WID" "$DIR/blink$i.png"; sleep 0.1
 xdotool key Return
 waitlog 2 '^mode graphics'
 xdotool key Return
-xdotool key Right Return
-xdotool key Return
-waitlog 1 '^beep'
+xdotool key --delay 50 Up Left Down Right KP_Right Return
+xdotool key --delay 50 Home End Prior Next Insert Delete F1 F10 Tab BackSpace Return
+waitlog 11 '^beep'
 shoot wboard
 finish
 )sh");
   ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
+  EXPECT_EQ(Count(run.log, "beep\n"), 11) << run.log;
   EXPECT_TRUE(EndsWith(run.log, "beep\nexit 0\n")) << run.log;
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
   EXPECT_FALSE(e2e::FileExists(dir + "/audio.raw")) << "--mute opened the sound device";
