@@ -12,6 +12,12 @@
 #
 # Keyboard play (--no-mouse): for each placement the cursor goes from the
 # centre cell to the next empty cell with the arrow keys, then Enter.
+#
+# With a sanitized build (build-asan), LeakSanitizer also checks the run's
+# end; switch AddressSanitizer's quarantine off, or the freed memory it holds
+# back shows as growth:
+#   ASAN_OPTIONS=quarantine_size_mb=0:thread_local_quarantine_size_kb=0 \
+#     bash tools/soak.sh 300 build-asan
 set -euo pipefail
 cd "$(dirname "$0")/.."
 games="${1:-1000}"
