@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <string>
 
@@ -242,15 +244,9 @@ bool TextFile::OpenRead(const std::string& name) {
   Close();
   ended_ = true;
   if (name.empty()) return false;
-  // Non-blocking so that opening a pipe cannot wait for a writer; only a
-  // regular file is accepted.
-  int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string error;
+  const int fd = OpenRegularFile(name, error);
   if (fd < 0) return false;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    close(fd);
-    return false;
-  }
   file_ = fdopen(fd, "rb");
   if (!file_) {
     close(fd);
@@ -328,7 +324,59 @@ bool TextFile::ReadInt(long& value) {
   return Val(run, value) == 0;
 }
 
-std::size_t BlockRead(std::FILE* file, std::uint8_t* out, std::size_t n) {
-  if (!file || !out || n == 0) return 0;
-  return std::fread(out, 1, n, file);
+namespace {
+std::string Reason(int err) {
+  std::string text = std::strerror(err);
+  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
+  return text;
+}
+}  // namespace
+
+int OpenRegularFile(const std::string& name, std::string& error, bool* opened) {
+  if (opened) *opened = false;
+  // Non-blocking, so that opening a named pipe cannot wait for a writer.
+  const int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    error = Reason(errno);
+    return -1;
+  }
+  if (opened) *opened = true;
+  struct stat st {};
+  if (fstat(fd, &st) != 0) {
+    error = Reason(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    error = "it is a directory";
+  } else if (!S_ISREG(st.st_mode)) {
+    error = "it is not a regular file";
+  } else {
+    return fd;
+  }
+  close(fd);
+  return -1;
+}
+
+FileHeadResult ReadFileHead(const std::string& name, std::size_t maxBytes, FileHead& head, std::string& error) {
+  bool opened = false;
+  const int fd = OpenRegularFile(name, error, &opened);
+  if (fd < 0) return opened ? FileHeadResult::NotRead : FileHeadResult::NotOpened;
+  struct stat st {};
+  head.size = fstat(fd, &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
+  head.bytes.assign(maxBytes, 0);
+  std::size_t got = 0;
+  while (got < head.bytes.size()) {
+    const ssize_t n = read(fd, head.bytes.data() + got, head.bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = Reason(errno);
+      close(fd);
+      return FileHeadResult::NotRead;
+    }
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  head.bytes.resize(got);
+  // A file that shrank or grew while it was read: what was read counts.
+  if (got < maxBytes || head.size < got) head.size = got;
+  return FileHeadResult::Read;
 }

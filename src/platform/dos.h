@@ -89,5 +89,16 @@ class TextFile {
   long long read_ = 0;  // bytes taken so far
 };
 
-// Reads up to n bytes of a binary file into out; returns the count read.
-std::size_t BlockRead(std::FILE* file, std::uint8_t* out, std::size_t n);
+// Opens a regular file for reading: a directory, pipe or device is refused
+// at once rather than read or waited for. The descriptor, or -1 with the
+// reason in error ("no such file or directory", "it is a directory", "it is
+// not a regular file"); opened tells whether the open itself succeeded.
+int OpenRegularFile(const std::string& name, std::string& error, bool* opened = nullptr);
+
+struct FileHead {
+  std::vector<std::uint8_t> bytes;  // the first maxBytes bytes at most
+  std::uintmax_t size = 0;          // the whole file's size
+};
+enum class FileHeadResult { Read, NotOpened, NotRead };
+// Reads the first maxBytes bytes of a regular file with block reads.
+FileHeadResult ReadFileHead(const std::string& name, std::size_t maxBytes, FileHead& head, std::string& error);

@@ -8,13 +8,8 @@
 // than the 83,484 bytes of the 54 records are ever read.
 #include "screens/card_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -27,44 +22,6 @@ namespace {
 
 constexpr int PictureWidthLess1 = 49;
 constexpr int PictureHeightLess1 = 54;
-
-std::string Reason(int err) {
-  std::string text = std::strerror(err);
-  if (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') text[0] = static_cast<char>(text[0] - 'A' + 'a');
-  return text;
-}
-
-// Reads the first CardFileBytes bytes (or fewer, if the file is shorter) of
-// a regular file; "" on success, otherwise why it cannot be read.
-std::string ReadHead(const std::string& fileName, std::vector<std::uint8_t>& bytes) {
-  const int fd = ::open(fileName.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return "cannot be opened: " + Reason(errno);
-  struct stat info {};
-  std::string problem;
-  if (::fstat(fd, &info) != 0) {
-    problem = "cannot be read: " + Reason(errno);
-  } else if (S_ISDIR(info.st_mode)) {
-    problem = "cannot be read: it is a directory";
-  } else if (!S_ISREG(info.st_mode)) {
-    problem = "cannot be read: it is not a regular file";
-  } else {
-    bytes.assign(CardFileBytes, 0);
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-      const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        problem = "cannot be read: " + Reason(errno);
-        break;
-      }
-      if (n == 0) break;
-      got += static_cast<std::size_t>(n);
-    }
-    bytes.resize(got);
-  }
-  ::close(fd);
-  return problem;
-}
 
 [[noreturn]] void RefuseCardFile(const std::string& fileName, const std::string& problem) {
   const std::string message = "Fatal Error - card file \"" + fileName + "\" " + problem;
@@ -105,9 +62,14 @@ std::string CheckCardFile(const std::vector<std::uint8_t>& bytes) {
 void ReadCardFile(const std::string& fileName) {
   GotoXY(5, 22);
   Write("Reading Card File   -   Please wait  ");
-  std::vector<std::uint8_t> bytes;
-  const std::string unreadable = ReadHead(fileName, bytes);
-  if (!unreadable.empty()) RefuseCardFile(fileName, unreadable);
+  FileHead head;
+  std::string error;
+  switch (ReadFileHead(fileName, CardFileBytes, head, error)) {
+    case FileHeadResult::NotOpened: RefuseCardFile(fileName, "cannot be opened: " + error);
+    case FileHeadResult::NotRead: RefuseCardFile(fileName, "cannot be read: " + error);
+    case FileHeadResult::Read: break;
+  }
+  const std::vector<std::uint8_t>& bytes = head.bytes;
   const std::string unusable = CheckCardFile(bytes);
   if (!unusable.empty()) RefuseCardFile(fileName, "is not a usable deck: " + unusable);
   for (int k = 1; k <= PictureCount; ++k) {

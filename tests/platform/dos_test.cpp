@@ -480,19 +480,23 @@ TEST(DosTextFile, ReopenAndClose) {
   EXPECT_TRUE(f.Eof());
 }
 
-TEST(DosBlockRead, ReadsWhatIsThere) {
+TEST(DosReadFileHead, ReadsTheHeadOfRegularFilesOnly) {
   TempDir dir;
   std::string path = dir.Write("b.bin", std::string("\x01\x02\x1A\x0D\x04", 5));
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  ASSERT_NE(file, nullptr);
-  std::uint8_t buf[8] = {};
-  EXPECT_EQ(BlockRead(file, buf, 3), 3u);
-  EXPECT_EQ(buf[2], 0x1A);  // byte 26 is data in a binary file
-  EXPECT_EQ(BlockRead(file, buf, 8), 2u);
-  EXPECT_EQ(buf[1], 0x04);
-  EXPECT_EQ(BlockRead(file, buf, 8), 0u);
-  std::fclose(file);
-  EXPECT_EQ(BlockRead(nullptr, buf, 8), 0u);
+  FileHead head;
+  std::string error;
+  ASSERT_EQ(ReadFileHead(path, 3, head, error), FileHeadResult::Read);
+  EXPECT_EQ(head.bytes, (std::vector<std::uint8_t>{1, 2, 0x1A}));  // byte 26 is data in a binary file
+  EXPECT_EQ(head.size, 5u);
+  ASSERT_EQ(ReadFileHead(path, 8, head, error), FileHeadResult::Read);
+  EXPECT_EQ(head.bytes.size(), 5u);
+
+  EXPECT_EQ(ReadFileHead(dir.Path("none"), 8, head, error), FileHeadResult::NotOpened);
+  EXPECT_EQ(error, "no such file or directory");
+  EXPECT_EQ(ReadFileHead(dir.Path(""), 8, head, error), FileHeadResult::NotRead);
+  EXPECT_EQ(error, "it is a directory");
+  EXPECT_EQ(ReadFileHead("/dev/zero", 8, head, error), FileHeadResult::NotRead);
+  EXPECT_EQ(error, "it is not a regular file");
 }
 
 }  // namespace

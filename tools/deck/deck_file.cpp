@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "artwork.h"
+#include "platform/dos.h"
 
 namespace deck {
 
@@ -39,41 +40,10 @@ std::string RecordList(const std::vector<int>& records) {
 }  // namespace
 
 bool ReadDeckFile(const std::string& path, DeckFile& file, std::string& error) {
-  // Non-blocking, so that a named pipe is refused instead of waited for.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    error = Reason(errno);
-    return false;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    error = Reason(errno);
-    ::close(fd);
-    return false;
-  }
-  if (S_ISDIR(info.st_mode) || !S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? "it is a directory" : "it is not a regular file";
-    ::close(fd);
-    return false;
-  }
-  file.size = static_cast<std::uintmax_t>(info.st_size);
-  file.bytes.assign(kDeckBytes, 0);
-  std::size_t got = 0;
-  while (got < file.bytes.size()) {
-    const ssize_t n = ::read(fd, file.bytes.data() + got, file.bytes.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = Reason(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  file.bytes.resize(got);
-  // A file that shrank or grew while it was read: what was read counts.
-  if (got < kDeckBytes || file.size < got) file.size = got;
+  FileHead head;
+  if (ReadFileHead(path, kDeckBytes, head, error) != FileHeadResult::Read) return false;
+  file.bytes = std::move(head.bytes);
+  file.size = head.size;
   return true;
 }
 
