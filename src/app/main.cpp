@@ -26,24 +26,6 @@
 
 namespace {
 
-platform::DateTime LocalTimeNow() {
-  using namespace std::chrono;
-  const auto now = system_clock::now();
-  const std::time_t secs = system_clock::to_time_t(now);
-  std::tm tm{};
-  localtime_r(&secs, &tm);
-  platform::DateTime t;
-  t.year = tm.tm_year + 1900;
-  t.month = tm.tm_mon + 1;
-  t.day = tm.tm_mday;
-  t.hour = tm.tm_hour;
-  t.minute = tm.tm_min;
-  t.second = std::min(tm.tm_sec, 59);
-  t.hundredths = static_cast<int>(duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000 / 10);
-  t.dayOfWeek = tm.tm_wday;
-  return t;
-}
-
 #ifndef QUINTGR_HAVE_SDL
 // For a build without a window: no picture can be shown, so the graphics
 // layer reports its failure. Until then keys come from standard input. Once
@@ -85,7 +67,7 @@ class NoDisplayBackend final : public platform::Backend {
     return duration_cast<milliseconds>(steady_clock::now() - start_).count();
   }
 
-  platform::DateTime Now() override { return LocalTimeNow(); }
+  platform::DateTime Now() override { return platform::LocalDateTime(); }
   void Tone(int) override {}
   void Bell() override {}
 
@@ -147,7 +129,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    config.start = options.clock ? *options.clock : LocalTimeNow();
+    config.start = options.clock ? *options.clock : platform::LocalDateTime();
     config.dumpDir = options.dump;
     backend = platform::MakeHeadlessBackend(std::move(config));
   } else {

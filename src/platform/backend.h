@@ -55,6 +55,9 @@ class Backend {
   virtual void PointerPlaced(int /*x*/, int /*y*/) {}
 };
 
+// The real date and local time of day now.
+DateTime LocalDateTime();
+
 void SetBackend(std::unique_ptr<Backend> backend);
 Backend& TheBackend();
 

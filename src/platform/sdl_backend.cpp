@@ -399,24 +399,8 @@ class SdlBackend final : public Backend {
     return duration_cast<milliseconds>(steady_clock::now() - start_).count();
   }
 
-  DateTime Now() override {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const std::time_t secs = system_clock::to_time_t(now);
-    std::tm tm{};
-    localtime_r(&secs, &tm);
-    DateTime t;
-    t.year = tm.tm_year + 1900;
-    t.month = tm.tm_mon + 1;
-    t.day = tm.tm_mday;
-    t.hour = tm.tm_hour;
-    t.minute = tm.tm_min;
-    t.second = std::min(tm.tm_sec, 59);
-    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
-    t.hundredths = static_cast<int>(ms / 10);
-    t.dayOfWeek = tm.tm_wday;
-    return t;
-  }
+  DateTime Now() override { return LocalDateTime(); }
+
 
   void Tone(int hz) override { speaker_.Tone(hz, NowMs()); }
   void Bell() override { speaker_.Bell(NowMs()); }
