@@ -16,10 +16,6 @@ e2e::RunResult Quintgr(const std::string& dir, std::vector<std::string> args) {
   return e2e::RunCommand(dir, args);
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 TEST(Cli, HelpAndVersion) {
   const std::string dir = e2e::MakeTempDir("cli-help");
   e2e::RunResult help = Quintgr(dir, {"--help"});
@@ -33,7 +29,7 @@ TEST(Cli, HelpAndVersion) {
 
   e2e::RunResult version = Quintgr(dir, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
-  ASSERT_TRUE(version.out.starts_with("quintgr ") && EndsWith(version.out, "\n")) << version.out;
+  ASSERT_TRUE(version.out.starts_with("quintgr ") && version.out.ends_with("\n")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
   EXPECT_FALSE(number.empty());
   EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.out;
@@ -118,7 +114,7 @@ TEST(Cli, MissingCardFileIsReportedOnStandardOutput) {
   e2e::RunResult r = e2e::RunGame(dir, {}, "");
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "Fatal Error - card file \"cards.tpg\" not found(?)\n");
-  EXPECT_TRUE(EndsWith(r.log, "exit 0\n")) << r.log;
+  EXPECT_TRUE(r.log.ends_with("exit 0\n")) << r.log;
 
   // "--" ends the options, so a file name may begin with "--".
   e2e::RunResult named = e2e::RunGame(dir, {"--no-mouse", "--", "--odd.tpg", "score.ini", "extra"}, "");
@@ -148,7 +144,7 @@ TEST(Cli, TheRunEndsWhenTheScriptCannotAnswer) {
   e2e::RunResult r = e2e::RunGame(dir, {"--clock=1990-06-05T12:00:00"}, "shot waiting\n");
   EXPECT_EQ(r.exitCode, 3) << r.err;
   EXPECT_EQ(r.out.rfind("Error - initialisation file \"quintgr.ini\" not found(?)\n", 0), 0u) << r.out;
-  EXPECT_TRUE(EndsWith(r.log, "end of script\nexit 3\n")) << r.log;
+  EXPECT_TRUE(r.log.ends_with("end of script\nexit 3\n")) << r.log;
   const std::string screen = e2e::ReadFile(dir + "/waiting.txt");
   EXPECT_EQ(screen.size(), 25u * 81u);
   EXPECT_NE(screen.find("Error - initialisation file \"quintgr.ini\" not found(?)"), std::string::npos) << screen;
@@ -158,7 +154,7 @@ TEST(Cli, TheRunEndsWhenTheScriptCannotAnswer) {
   // With no script at all the run ends just the same.
   e2e::RunResult bare = Quintgr(dir, {"--headless", "--log=" + dir + "/bare.txt"});
   EXPECT_EQ(bare.exitCode, 3);
-  EXPECT_TRUE(EndsWith(e2e::ReadFile(dir + "/bare.txt"), "end of script\nexit 3\n"));
+  EXPECT_TRUE(e2e::ReadFile(dir + "/bare.txt").ends_with("end of script\nexit 3\n"));
 }
 
 }  // namespace

@@ -387,16 +387,10 @@ TEST(DeckTool, HelpAndBadUsage) {
 
 // --- the game with its card file ----------------------------------------------------
 
-std::string GameDir(const std::string& tag) {
-  const std::string dir = e2e::MakeGameDir(tag);
-  fs::copy_file(std::string(QG_BINARY_DIR) + "/quintgr.ini", dir + "/quintgr.ini");
-  return dir;
-}
-
 // The first card of the game stands between the grids, exactly as one record
 // of the built deck, its value 0 in the board's blue.
 TEST(DeckTool, TheGameShowsTheDefaultDecksPictures) {
-  const std::string dir = GameDir("deck-game");
+  const std::string dir = e2e::MakeGameDirWithPoints("deck-game");
   const e2e::RunResult r =
       e2e::RunGame(dir, {"--no-mouse", "--clock=1990-06-05T12:00:00"}, "type Ann\nkey Enter\ntype Bob\nkey Enter\nwait 1\nshot board\n");
   EXPECT_EQ(r.exitCode, 3) << r.err;
@@ -436,7 +430,7 @@ TEST(DeckTool, TheGameRefusesUnusableCardFiles) {
       {"folder", "cannot be read: it is a directory", {}},
   };
   for (const Case& c : cases) {
-    const std::string dir = GameDir("deck-refuse-" + c.tag);
+    const std::string dir = e2e::MakeGameDirWithPoints("deck-refuse-" + c.tag);
     fs::remove(dir + "/cards.tpg");
     if (c.content.empty()) {
       fs::create_directory(dir + "/cards.tpg");

@@ -8,22 +8,24 @@
 // The read-only folder and the full disk are real mounts (a read-only bind
 // mount, a small tmpfs) made in a private mount namespace with unshare, so
 // they vanish with the run; the tests are skipped where mounting is not
-// allowed. The window tests need the window build, Xvfb, xdotool and python3.
+// allowed. The window tests need the window build and the tools of
+// window_driver.h.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "e2e.h"
+#include "window_driver.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::Count;
 
 const std::string kClock = "--clock=1990-06-05T10:00:00";
 
@@ -33,41 +35,16 @@ const std::string kOldList =
     "100  3 MAY 1990 Grace\r\n80  3 MAY 1990 Heidi\r\n60  4 MAY 1990 Ivan\r\n40  4 MAY 1990 Judy\r\n"
     "20  4 MAY 1990 Ken\r\n1  4 MAY 1990 Leo\r\n";
 
-std::string ScoreTablePath() { return std::string(QG_BINARY_DIR) + "/quintgr.ini"; }
-
-std::string PlaceByKeys(int column, int row) {
-  std::string keys;
-  for (int c = 3; c < column; ++c) keys += "key Right\n";
-  for (int c = 3; c > column; --c) keys += "key Left\n";
-  for (int r = 3; r < row; ++r) keys += "key Down\n";
-  for (int r = 3; r > row; --r) keys += "key Up\n";
-  return keys + "key Enter\n";
-}
-
 // The 50 placements of one keyboard game (both players fill their grids row
 // by row), and an arrow key for the end notice: its wait takes both codes of
 // the extended key, so the next key is left to "Play again ?".
-std::string KeyboardGame() {
-  std::string script;
-  for (int k = 0; k < 25; ++k) script += PlaceByKeys(k % 5 + 1, k / 5 + 1) + PlaceByKeys(k % 5 + 1, k / 5 + 1);
-  return script + "key Down\n";
-}
+std::string KeyboardGame() { return e2e::PlaceAllByKeys(e2e::RowByRow, e2e::RowByRow) + "key Down\n"; }
 
 // Two games with the same players; the panel of the first is shot under
 // "Play again ?".
 std::string TwoGames() {
   return "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + KeyboardGame() + "key y\nshot panel\nkey y\n" +
          KeyboardGame() + "key n\n";
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 std::vector<std::string> Listing(const std::string& dir) {
@@ -81,7 +58,7 @@ std::vector<std::string> Listing(const std::string& dir) {
 // and shots go to out, the card and score-table files are named in full.
 std::vector<std::string> GameCommand(const std::string& out, const std::string& cards) {
   return {e2e::QuintgrPath(), "--headless", "--no-mouse", kClock, "--script=" + out + "/script.txt",
-          "--log=" + out + "/log.txt", "--dump=" + out, cards, ScoreTablePath()};
+          "--log=" + out + "/log.txt", "--dump=" + out, cards, e2e::PointsFilePath()};
 }
 
 // Runs a shell snippet in a private mount namespace: $1 is the folder to
@@ -117,7 +94,7 @@ std::string ReferencePanel() {
   static const std::string panel = [] {
     const std::string dir = e2e::MakeGameDir("faults-reference");
     e2e::WriteFile(dir + "/quintgr.hi", kOldList);
-    const e2e::RunResult r = e2e::RunGame(dir, {"--no-mouse", kClock, "cards.tpg", ScoreTablePath()}, TwoGames());
+    const e2e::RunResult r = e2e::RunGame(dir, {"--no-mouse", kClock, "cards.tpg", e2e::PointsFilePath()}, TwoGames());
     EXPECT_EQ(r.exitCode, 0) << r.err << r.log;
     EXPECT_NE(e2e::ReadFile(dir + "/quintgr.hi"), kOldList);
     const std::string png = e2e::ReadFile(dir + "/panel.png");
@@ -132,7 +109,7 @@ std::string ReferencePanel() {
 // search, and opening it fails. The program says so and ends with code 0.
 TEST(Faults, CardFileGoneBetweenStartUpAndReading) {
   const std::string dir = e2e::MakeTempDir("faults-card-gone");
-  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(ScoreTablePath()));
+  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(e2e::PointsFilePath()));
   e2e::WriteFile(dir + "/deck.tpg", e2e::ReadFile(e2e::DefaultDeckPath()));
   fs::create_symlink("deck.tpg", dir + "/cards.tpg");
   fs::remove(dir + "/deck.tpg");
@@ -142,7 +119,7 @@ TEST(Faults, CardFileGoneBetweenStartUpAndReading) {
   EXPECT_EQ(r.out.find("not found(?)"), std::string::npos) << "the start-up test saw the link: " << r.out;
   EXPECT_EQ(r.err.rfind("Fatal Error - card file \"cards.tpg\" ", 0), 0u) << r.err;
   EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
-  EXPECT_TRUE(EndsWith(r.log, "mode text\nexit 0\n")) << r.log;
+  EXPECT_TRUE(r.log.ends_with("mode text\nexit 0\n")) << r.log;
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
 }
 
@@ -167,7 +144,7 @@ TEST(Faults, ReadOnlyHighScoreFolderKeepsTheOldListAndPlayGoesOn) {
   ASSERT_NE(r.exitCode, 97) << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err << r.log;
   EXPECT_EQ(Count(r.log, "tone 900 50\n"), 2) << r.log;
-  EXPECT_TRUE(EndsWith(r.log, "mode text\nexit 0\n")) << r.log;
+  EXPECT_TRUE(r.log.ends_with("mode text\nexit 0\n")) << r.log;
   EXPECT_EQ(e2e::ReadFile(folder + "/quintgr.hi"), kOldList);
   EXPECT_EQ(Listing(folder), before);
   EXPECT_TRUE(e2e::ReadFile(out + "/panel.png") == ReferencePanel()) << "the panel differs from a writable run's";
@@ -205,7 +182,7 @@ TEST(Faults, FullDiskDuringTheRewriteLosesNothingAndPlayGoesOn) {
     ASSERT_NE(r.exitCode, 99) << "the filler did not fill the disk";
     EXPECT_EQ(r.exitCode, 0) << r.err << r.log;
     EXPECT_EQ(Count(r.log, "tone 900 50\n"), 2) << r.log;
-    EXPECT_TRUE(EndsWith(r.log, "mode text\nexit 0\n")) << r.log;
+    EXPECT_TRUE(r.log.ends_with("mode text\nexit 0\n")) << r.log;
     if (oldList) {
       EXPECT_EQ(e2e::ReadFile(out + "/after.hi"), kOldList);
       EXPECT_EQ(e2e::ReadFile(out + "/listing.txt"), "filler\nquintgr.hi\n");
@@ -219,105 +196,12 @@ TEST(Faults, FullDiskDuringTheRewriteLosesNothingAndPlayGoesOn) {
 
 // --- The window closed while the end of a game waits -------------------------
 
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A build without the window says so when it is asked to open one.
-bool BuiltWithWindow() {
-  static const bool with = [] {
-    const std::string dir = e2e::MakeGameDir("faults-window-probe");
-    const e2e::RunResult r = e2e::RunCommand(
-        dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", e2e::QuintgrPath(), "--no-mouse", "--mute"});
-    return r.err.find("built without a window") == std::string::npos;
-  }();
-  return with;
-}
-
-// Sends the WM_DELETE_WINDOW message of WM_PROTOCOLS, as a window manager's
-// close button does (there is no window manager under Xvfb).
-constexpr char kCloseWindowPy[] = R"py(import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-w = int(sys.argv[1])
-e = Event()
-e.xclient.type = 33
-e.xclient.window = w
-e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
-x.XFlush(d)
-)py";
-
-// In a sanitized build, what the system's window libraries keep until the
-// process ends (the message bus connection, the OpenGL driver's tables) is
-// not the program's leak. Their frames are found only with the slow unwinder.
-constexpr char kLibraryLeaks[] = "leak:libdbus-1.so\nleak:libGLX_mesa.so\n";
-
-// Plays one keyboard game in the window through the X keyboard, then runs
-// the case's steps, waits half a second and closes the window. The driver
-// prints "exit=CODE" of the program last.
-constexpr char kWindowGame[] = R"sh(set -u
-unset SDL_VIDEODRIVER SDL_AUDIODRIVER
-cd "$DIR"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
-export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$DIR/lsan.supp:print_suppressions=0"
-waitfor() {
-  i=0
-  while ! eval "$1"; do
-    i=$((i + 1)); [ $i -gt 400 ] && { echo "timeout: $1"; kill -9 $PID; exit 1; }
-    sleep 0.05
-  done
-}
-"$QUINTGR" --scale=1 --mute --no-mouse --log="$DIR/log.txt" >"$DIR/out.txt" 2>"$DIR/err.txt" &
-PID=$!
-WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintagridell$' | head -n 1)
-[ -n "$WID" ] || { echo "no window"; kill -9 $PID; exit 1; }
-xdotool windowfocus --sync "$WID" 2>/dev/null
-sleep 0.5
-xdotool type --delay 60 'Ann'
-xdotool key Return
-xdotool type --delay 60 'Bob'
-xdotool key Return
-waitfor '[ "$(grep -c "^mode graphics" log.txt)" -ge 2 ]'
-xdotool key --delay 25 $KEYS
-waitfor 'grep -q "^tone 900 " log.txt'
-eval "$STEPS"
-sleep 0.5
-python3 "$DIR/close.py" "$WID"
-i=0
-while kill -0 $PID 2>/dev/null; do
-  i=$((i + 1)); [ $i -gt 100 ] && { echo "still running"; kill -9 $PID; break; }
-  sleep 0.05
-done
-wait $PID
-echo "exit=$?"
-)sh";
-
 // The xdotool keys of one game: both players fill their grids row by row.
 std::string WindowGameKeys() {
   std::string keys;
   for (int k = 0; k < 25; ++k) {
-    const int column = k % 5 + 1, row = k / 5 + 1;
-    std::string place;
-    for (int c = 3; c < column; ++c) place += " Right";
-    for (int c = 3; c > column; --c) place += " Left";
-    for (int r = 3; r < row; ++r) place += " Down";
-    for (int r = 3; r > row; --r) place += " Up";
-    keys += place + " Return" + place + " Return";
+    const e2e::Cell cell = e2e::RowByRow(k);
+    keys += e2e::XKeysToPlace(cell.column, cell.row) + e2e::XKeysToPlace(cell.column, cell.row);
   }
   return keys;
 }
@@ -326,10 +210,7 @@ std::string WindowGameKeys() {
 // waits: at the end notice nothing has been written yet; under "Play again ?"
 // and "Same Players ?" the list written after the game is whole.
 TEST(Faults, ClosingTheWindowAtTheEndOfAGame) {
-  if (!BuiltWithWindow()) GTEST_SKIP() << "built without the window";
-  for (const char* tool : {"xvfb-run", "xdotool", "python3"}) {
-    if (!Have(tool)) GTEST_SKIP() << "needs xvfb-run, xdotool and python3";
-  }
+  SKIP_WITHOUT_X_TOOLS();
   struct Case {
     const char* name;
     const char* steps;
@@ -337,28 +218,36 @@ TEST(Faults, ClosingTheWindowAtTheEndOfAGame) {
   };
   const std::vector<Case> cases = {
       {"end-notice", "", false},
-      {"play-again", "xdotool key Down; waitfor '[ -f quintgr.hi ]'", true},
-      {"same-players", "xdotool key Down; waitfor '[ -f quintgr.hi ]'; sleep 0.3; xdotool type y", true},
+      {"play-again", "xdotool key Down; waitfile quintgr.hi", true},
+      {"same-players", "xdotool key Down; waitfile quintgr.hi; sleep 0.3; xdotool type y", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::string dir = e2e::MakeGameDir(std::string("faults-window-") + c.name);
-    e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(ScoreTablePath()));
-    e2e::WriteFile(dir + "/close.py", kCloseWindowPy);
-    e2e::WriteFile(dir + "/lsan.supp", kLibraryLeaks);
-    e2e::WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + e2e::QuintgrPath() + "'\nKEYS='" +
-                                           WindowGameKeys() + "'\nSTEPS=\"" + c.steps + "\"\n" + kWindowGame);
-    const e2e::RunResult driver = e2e::RunCommand(
-        dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1024x768x24", "/bin/sh", dir + "/driver.sh"});
-    const std::string log = e2e::ReadFile(dir + "/log.txt");
-    ASSERT_TRUE(EndsWith(driver.out, "exit=0\n")) << driver.out << driver.err << log;
+    const std::string dir = e2e::MakeGameDirWithPoints(std::string("faults-window-") + c.name);
+    // One keyboard game through the X keyboard, the case's steps once the end
+    // notice has played, half a second, then the close button.
+    const e2e::WindowRun run = e2e::RunInWindow(dir, R"sh(
+start --mute --no-mouse
+xdotool type --delay 60 'Ann'
+xdotool key Return
+xdotool type --delay 60 'Bob'
+xdotool key Return
+waitlog 2 '^mode graphics'
+xdotool key --delay 25)sh" + WindowGameKeys() + R"sh(
+waitlog 1 '^tone 900 '
+)sh" + c.steps + R"sh(
+sleep 0.5
+finish
+)sh");
+    const std::string& log = run.log;
+    ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << log;
     EXPECT_EQ(Count(log, "beep\n"), 0) << log;
     // The notice's last tone, then nothing until the close: no mode change.
     const std::size_t lastTone = log.rfind("\ntone 900 ");
     ASSERT_NE(lastTone, std::string::npos) << log;
     EXPECT_EQ(log.find('\n', lastTone + 1), log.size() - 8) << log;
-    EXPECT_TRUE(EndsWith(log, "\nexit 0\n")) << log;
-    EXPECT_EQ(e2e::ReadFile(dir + "/err.txt"), "");
+    EXPECT_TRUE(log.ends_with("\nexit 0\n")) << log;
+    EXPECT_EQ(run.err, "");
     const std::string list = e2e::ReadFile(dir + "/quintgr.hi");
     if (c.written) {
       EXPECT_EQ(Count(list, "\r\n"), 10) << list;

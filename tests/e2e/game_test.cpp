@@ -17,34 +17,18 @@
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
-#include "platform/png_io.h"
-#include "platform/render.h"
 
 namespace {
 
+using e2e::Cell;
+using e2e::CellX;
+using e2e::CellY;
+using e2e::Count;
+using e2e::Order;
+using e2e::RowByRow;
+using e2e::SplitLines;
+
 // --- reading the screen back ------------------------------------------------
-
-struct Screen {
-  std::vector<int> index;  // colour index per pixel, -1 for a colour outside the palette
-  int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
-};
-
-::testing::AssertionResult LoadShot(const std::string& path, Screen& screen) {
-  platform::RgbImage image;
-  std::string error;
-  if (!platform::ReadRgbPng(path, image, error)) return ::testing::AssertionFailure() << path << ": " << error;
-  if (image.width != 640 || image.height != 350) return ::testing::AssertionFailure() << path << ": wrong size";
-  screen.index.clear();
-  for (const platform::Rgb& p : image.pixels) {
-    int found = -1;
-    for (int c = 0; c < 16; ++c) {
-      const platform::Rgb& q = platform::kEgaPalette[static_cast<std::size_t>(c)];
-      if (p.r == q.r && p.g == q.g && p.b == q.b) found = c;
-    }
-    screen.index.push_back(found);
-  }
-  return ::testing::AssertionSuccess();
-}
 
 // The 8x8 pictures of the printable characters in colour 7 on blue, drawn
 // through the graphics library on a machine of this test process.
@@ -72,7 +56,7 @@ const std::map<char, std::array<int, 64>>& Glyphs() {
 }
 
 // The text of n character cells from (x, y), '?' where no character matches.
-std::string ReadText(const Screen& s, int x, int y, int n) {
+std::string ReadText(const e2e::Shot& s, int x, int y, int n) {
   std::string text;
   for (int k = 0; k < n; ++k) {
     char found = '?';
@@ -102,7 +86,7 @@ std::vector<platform::PixelImage> LoadDeck() {
 }
 
 // The picture index of the card shown with its top-left corner at (x, y), or 0.
-int CardAt(const Screen& s, const std::vector<platform::PixelImage>& deck, int x, int y) {
+int CardAt(const e2e::Shot& s, const std::vector<platform::PixelImage>& deck, int x, int y) {
   for (int k = 1; k <= 52; ++k) {
     const platform::PixelImage& p = deck[static_cast<std::size_t>(k)];
     bool same = true;
@@ -116,9 +100,6 @@ int CardAt(const Screen& s, const std::vector<platform::PixelImage>& deck, int x
   }
   return 0;
 }
-
-int CellX(int player, int column) { return player * 355 + (column - 1) * 51 + 15; }
-int CellY(int row) { return (row - 1) * 56 + 40; }
 
 using Table = std::array<int, 10>;
 constexpr Table BuiltIn = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
@@ -182,7 +163,7 @@ std::string Field(int value, int width) {
 }
 
 // Checks every label and the total line of a player against the scores.
-void ExpectLabels(const Screen& s, int player, const std::string& name, const Lines& want) {
+void ExpectLabels(const e2e::Shot& s, int player, const std::string& name, const Lines& want) {
   for (int c = 1; c <= 5; ++c) {
     EXPECT_EQ(ReadText(s, player * 355 + (c - 1) * 51 + 24, 30, 2), Field(want.line[static_cast<std::size_t>(c)], 2))
         << "player " << player << " column " << c;
@@ -198,43 +179,24 @@ void ExpectLabels(const Screen& s, int player, const std::string& name, const Li
 
 // --- scripts --------------------------------------------------------------------
 
-struct Cell {
-  int column, row;
-};
-
-// Placement k (0..24) of each order.
-Cell RowByRow(int k) { return {k % 5 + 1, k / 5 + 1}; }
+// A second order of placements, besides row by row.
 Cell Skewed(int k) { return {k % 5 + 1, (2 * (k % 5) + k / 5) % 5 + 1}; }
 
-class Script {
+class Script : public e2e::Script {
  public:
-  Script& operator<<(const std::string& line) {
-    text_ += line + "\n";
-    return *this;
-  }
-  // A screen file at the program's next wait for input: the waits let the
-  // requests between here and there pass first.
-  Script& Shot(const std::string& name) {
-    for (int i = 0; i < 8; ++i) text_ += "wait 0\n";
-    text_ += "shot " + name + "\n";
-    return *this;
-  }
-  // Moves the keyboard cursor from the centre cell and accepts the cell.
+  // Moves the keyboard cursor from the centre cell, only right and down and
+  // round the edges, and accepts the cell.
   Script& Place(Cell cell) {
-    for (int i = 0; i < (cell.column - 3 + 5) % 5; ++i) text_ += "key Right\n";
-    for (int i = 0; i < (cell.row - 3 + 5) % 5; ++i) text_ += "key Down\n";
-    text_ += "key Enter\n";
+    for (int i = 0; i < (cell.column - 3 + 5) % 5; ++i) *this << "key Right";
+    for (int i = 0; i < (cell.row - 3 + 5) % 5; ++i) *this << "key Down";
+    *this << "key Enter";
     return *this;
   }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
 };
 
 // Both players' 25 placements; the first player's in order first, the
 // second's in order second.
-void PlayGame(Script& s, Cell (*first)(int), Cell (*second)(int), const std::string& tag) {
+void PlayGame(Script& s, Order first, Order second, const std::string& tag) {
   for (int k = 0; k < 25; ++k) {
     if (k == 20) {
       // The centre is taken in both orders by now: Enter there and a key
@@ -246,15 +208,6 @@ void PlayGame(Script& s, Cell (*first)(int), Cell (*second)(int), const std::str
     s.Place(second(k));
   }
   s.Shot(tag + "_end");
-}
-
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    out.push_back(text.substr(start, end - start));
-  }
-  return out;
 }
 
 std::string RulesRow(int row, const std::string& points) {
@@ -297,21 +250,9 @@ std::string PromptRow(int player, const std::string& typed) {
   return row + std::string(78 - columns, ' ') + "║ ";
 }
 
-std::string GameDir(const std::string& tag) {
-  const std::string dir = e2e::MakeGameDir(tag);
-  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_SOURCE_DIR) + "/data/quintgr.ini"));
-  return dir;
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
-
 // Reads both finished grids from a screen and checks that they hold the
 // same 25 cards in the placement orders, and that every label is right.
-void CheckFinishedBoard(const Screen& s, Cell (*first)(int), Cell (*second)(int), const Table& table) {
+void CheckFinishedBoard(const e2e::Shot& s, Order first, Order second, const Table& table) {
   static const std::vector<platform::PixelImage> deck = LoadDeck();
   std::array<Grid, 2> grid{};
   std::vector<int> seen;
@@ -339,7 +280,7 @@ void CheckFinishedBoard(const Screen& s, Cell (*first)(int), Cell (*second)(int)
 }
 
 TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
-  const std::string dir = GameDir("two-games");
+  const std::string dir = e2e::MakeGameDirWithPoints("two-games");
   Script s;
   s.Shot("rules") << "type Ann" << "key Enter";
   s.Shot("names") << "type Bob" << "key Enter";
@@ -381,8 +322,8 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
   EXPECT_EQ(SplitLines(e2e::ReadFile(dir + "/names.txt")), want);
 
   // A fresh board: the first card, the cursor on the left centre cell, no labels.
-  Screen board;
-  ASSERT_TRUE(LoadShot(dir + "/board1.png", board));
+  const e2e::Shot board = e2e::LoadShot(dir + "/board1.png");
+  ASSERT_EQ(board.error, "");
   EXPECT_EQ(board.At(14, 40), 9);
   EXPECT_EQ(board.At(624, 319), 9);
   EXPECT_EQ(board.At(200, 0), 3);
@@ -396,8 +337,8 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
 
   // After the first placement: the left player's labels, all 0, and the
   // cursor in the right grid.
-  Screen first;
-  ASSERT_TRUE(LoadShot(dir + "/game1_first.png", first));
+  const e2e::Shot first = e2e::LoadShot(dir + "/game1_first.png");
+  ASSERT_EQ(first.error, "");
   Grid one{};
   one[1][1] = CardAt(first, LoadDeck(), CellX(0, 1), CellY(1));
   EXPECT_NE(one[1][1], 0);
@@ -408,8 +349,8 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
 
   for (const char* name : {"/game1_end.png", "/game2_end.png"}) {
     SCOPED_TRACE(name);
-    Screen end;
-    ASSERT_TRUE(LoadShot(dir + name, end));
+    const e2e::Shot end = e2e::LoadShot(dir + name);
+    ASSERT_EQ(end.error, "");
     if (std::string(name) == "/game1_end.png") {
       CheckFinishedBoard(end, RowByRow, Skewed, BuiltIn);
     } else {
@@ -423,20 +364,21 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
   }
 
   // The prompts stand on the high-score panel's screen.
-  Screen again, same;
-  ASSERT_TRUE(LoadShot(dir + "/again1.png", again));
-  ASSERT_TRUE(LoadShot(dir + "/same1.png", same));
+  const e2e::Shot again = e2e::LoadShot(dir + "/again1.png");
+  const e2e::Shot same = e2e::LoadShot(dir + "/same1.png");
+  ASSERT_EQ(again.error, "");
+  ASSERT_EQ(same.error, "");
   EXPECT_EQ(ReadText(again, 263 - 8 * 12, 335, 12), "Play again ?");
   EXPECT_EQ(ReadText(same, 263 - 8 * 14, 335, 14), "Same Players ?");
-  for (const Screen* prompt : {&again, &same}) {
+  for (const e2e::Shot* prompt : {&again, &same}) {
     EXPECT_EQ(prompt->At(270, 333), 10);
     EXPECT_EQ(prompt->At(369, 345), 4);
     EXPECT_EQ(prompt->At(300, 344), 10);
   }
 
   // The second game starts on a cleared board with the same names.
-  Screen second;
-  ASSERT_TRUE(LoadShot(dir + "/board2.png", second));
+  const e2e::Shot second = e2e::LoadShot(dir + "/board2.png");
+  ASSERT_EQ(second.error, "");
   EXPECT_EQ(CardAt(second, LoadDeck(), CellX(0, 1), CellY(1)), 0);
   EXPECT_EQ(second.At(300, 340), 1);
   EXPECT_EQ(ReadText(second, 14, 323, 3), "   ");
@@ -445,7 +387,7 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
 }
 
 TEST(KeyboardGame, NewPlayersSeeTheRulesAgain) {
-  const std::string dir = GameDir("new-players");
+  const std::string dir = e2e::MakeGameDirWithPoints("new-players");
   Script s;
   s << "type Ann" << "key Enter" << "type Bob" << "key Enter";
   PlayGame(s, RowByRow, RowByRow, "game1");
@@ -461,18 +403,18 @@ TEST(KeyboardGame, NewPlayersSeeTheRulesAgain) {
   want[21] = PromptRow(1, "");
   EXPECT_EQ(SplitLines(e2e::ReadFile(dir + "/rules2.txt")), want);
 
-  Screen board;
-  ASSERT_TRUE(LoadShot(dir + "/board2.png", board));
+  const e2e::Shot board = e2e::LoadShot(dir + "/board2.png");
+  ASSERT_EQ(board.error, "");
   EXPECT_EQ(CardAt(board, LoadDeck(), CellX(1, 1), CellY(1)), 0);
 
   // With equal grids both players score the same.
-  Screen end;
-  ASSERT_TRUE(LoadShot(dir + "/game1_end.png", end));
+  const e2e::Shot end = e2e::LoadShot(dir + "/game1_end.png");
+  ASSERT_EQ(end.error, "");
   EXPECT_EQ(ReadText(end, 14 + 8 * 3, 323, 19), ReadText(end, 369 + 8 * 3, 323, 19));
 }
 
 TEST(KeyboardGame, QuitConfirmedLeavesNoHighScores) {
-  const std::string dir = GameDir("quit");
+  const std::string dir = e2e::MakeGameDirWithPoints("quit");
   Script s;
   s << "type Ann" << "key Enter" << "type Bob" << "key Enter";
   s.Place({1, 1}).Place({2, 2}).Place({3, 1});
@@ -487,8 +429,8 @@ TEST(KeyboardGame, QuitConfirmedLeavesNoHighScores) {
   EXPECT_EQ(Count(run.log, "tone"), 0);
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
 
-  Screen quit;
-  ASSERT_TRUE(LoadShot(dir + "/quit.png", quit));
+  const e2e::Shot quit = e2e::LoadShot(dir + "/quit.png");
+  ASSERT_EQ(quit.error, "");
   EXPECT_EQ(ReadText(quit, 263 - 8 * 6, 335, 6), "Quit ?");
   // The question is asked with the cursor shown on the second player's grid.
   EXPECT_EQ(quit.At(CellX(1, 3) + 3, CellY(3) + 8), 15);

@@ -12,8 +12,6 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/png_io.h"
-#include "platform/render.h"
 
 namespace {
 
@@ -22,62 +20,34 @@ namespace fs = std::filesystem;
 const std::string kDate = " 5 JUN 1990";
 const std::string kClock = "--clock=1990-06-05T14:00:00";
 
-std::string GameDir(const std::string& tag) {
-  const std::string dir = e2e::MakeGameDir(tag);
-  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_SOURCE_DIR) + "/data/quintgr.ini"));
-  return dir;
-}
-
-struct Shot {
-  std::vector<int> index;
-  int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
-  // Whether any pixel of the panel row of place i, between x1 and x2, is
-  // yellow.
-  bool YellowRow(int place, int x1, int x2) const {
-    const int top = 94 + 50 + 10 * place;
-    for (int y = top; y < top + 8; ++y) {
-      for (int x = x1; x <= x2; ++x) {
-        if (At(x, y) == 14) return true;
-      }
+// Whether any pixel of the panel row of place i, between x1 and x2, is
+// yellow.
+bool YellowRow(const e2e::Shot& shot, int place, int x1, int x2) {
+  const int top = 94 + 50 + 10 * place;
+  for (int y = top; y < top + 8; ++y) {
+    for (int x = x1; x <= x2; ++x) {
+      if (shot.At(x, y) == 14) return true;
     }
-    return false;
   }
-};
-
-::testing::AssertionResult Load(const std::string& path, Shot& shot) {
-  platform::RgbImage image;
-  std::string error;
-  if (!platform::ReadRgbPng(path, image, error)) return ::testing::AssertionFailure() << path << ": " << error;
-  shot.index.clear();
-  for (const platform::Rgb& p : image.pixels) {
-    int found = -1;
-    for (int c = 0; c < 16; ++c) {
-      const platform::Rgb& q = platform::kEgaPalette[static_cast<std::size_t>(c)];
-      if (p.r == q.r && p.g == q.g && p.b == q.b) found = c;
-    }
-    shot.index.push_back(found);
-  }
-  return ::testing::AssertionSuccess();
+  return false;
 }
 
-std::string PlaceByKeys(int column, int row) {
-  std::string keys;
-  for (int c = 3; c < column; ++c) keys += "key Right\n";
-  for (int c = 3; c > column; --c) keys += "key Left\n";
-  for (int r = 3; r < row; ++r) keys += "key Down\n";
-  for (int r = 3; r > row; --r) keys += "key Up\n";
-  return keys + "key Enter\n";
-}
+// The second player's orders: column by column, from the right or the left.
+e2e::Cell RightColumnFirst(int k) { return {5 - k / 5, k % 5 + 1}; }
+e2e::Cell LeftColumnFirst(int k) { return {k / 5 + 1, k % 5 + 1}; }
 
 // One whole keyboard game with these names, a shot of the high-score panel
 // under "Play again ?", and No.
-e2e::RunResult PlayGame(const std::string& dir, const std::string& name1, const std::string& name2) {
+std::string GameScript(const std::string& name1, const std::string& name2, e2e::Order second) {
   std::string script = "type " + name1 + "\nkey Enter\ntype " + name2 + "\nkey Enter\n";
-  for (int k = 0; k < 25; ++k) script += PlaceByKeys(k % 5 + 1, k / 5 + 1) + PlaceByKeys(5 - k / 5, k % 5 + 1);
+  script += e2e::PlaceAllByKeys(e2e::RowByRow, second);
   script += "key Space\n";  // ends the end notice
   for (int i = 0; i < 8; ++i) script += "wait 1\n";  // run on to the question
-  script += "shot panel\nkey n\n";
-  return e2e::RunGame(dir, {"--no-mouse", kClock}, script);
+  return script + "shot panel\nkey n\n";
+}
+
+e2e::RunResult PlayGame(const std::string& dir, const std::string& name1, const std::string& name2) {
+  return e2e::RunGame(dir, {"--no-mouse", kClock}, GameScript(name1, name2, RightColumnFirst));
 }
 
 std::vector<std::string> FileLines(const std::string& content) {
@@ -119,7 +89,7 @@ struct Totals {
 // The totals of the game played by PlayGame with these names, from the file
 // of a first game in an empty folder.
 Totals LearnTotals(const std::string& name1, const std::string& name2) {
-  const std::string dir = GameDir("hs-learn");
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-learn");
   const e2e::RunResult run = PlayGame(dir, name1, name2);
   EXPECT_EQ(run.exitCode, 0) << run.err << run.log;
   const std::vector<std::string> lines = FileLines(e2e::ReadFile(dir + "/quintgr.hi"));
@@ -133,7 +103,7 @@ Totals LearnTotals(const std::string& name1, const std::string& name2) {
 }
 
 TEST(HighScoresE2e, TheFirstGameWritesTheFileAndShowsThePanel) {
-  const std::string dir = GameDir("hs-first");
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-first");
   const e2e::RunResult run = PlayGame(dir, "Ann", "Bob");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
   const std::vector<std::string> lines = FileLines(e2e::ReadFile(dir + "/quintgr.hi"));
@@ -152,15 +122,15 @@ TEST(HighScoresE2e, TheFirstGameWritesTheFileAndShowsThePanel) {
   for (std::size_t k = 2; k < 10; ++k) EXPECT_EQ(lines[k], "0");
 
   // L = 3: panel (205,94)-(433,261), this game's two rows in yellow.
-  Shot panel;
-  ASSERT_TRUE(Load(dir + "/panel.png", panel));
+  const e2e::Shot panel = e2e::LoadShot(dir + "/panel.png");
+  ASSERT_EQ(panel.error, "");
   EXPECT_EQ(panel.At(205, 94), 3);
   EXPECT_EQ(panel.At(433, 261), 3);
   EXPECT_NE(panel.At(204, 94), 3);
   EXPECT_NE(panel.At(434, 261), 3);
-  EXPECT_TRUE(panel.YellowRow(1, 205, 433));
-  EXPECT_TRUE(panel.YellowRow(2, 205, 433));
-  EXPECT_FALSE(panel.YellowRow(3, 205, 433));
+  EXPECT_TRUE(YellowRow(panel, 1, 205, 433));
+  EXPECT_TRUE(YellowRow(panel, 2, 205, 433));
+  EXPECT_FALSE(YellowRow(panel, 3, 205, 433));
   EXPECT_EQ(panel.At(270, 334), 10) << "the question stands below the panel";
 }
 
@@ -176,7 +146,7 @@ TEST(HighScoresE2e, AnOlderListIsMergedAndLongNamesAreKeptWhole) {
   // Place 1 stays above; place 2 is an identical result of the same day,
   // which stays above the new one and is yellow too; the negative score at
   // place 10 is out of reach of the shift and is written back as it was.
-  const std::string dir = GameDir("hs-merge");
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-merge");
   std::string old = Entry(999, " 1 JAN 1990", "Zed") + "\r\n" + Entry(t.first, kDate, longName) + "\r\n";
   for (int k = 3; k <= 9; ++k) old += "0\r\n";
   old += "-7\r\n";
@@ -195,21 +165,21 @@ TEST(HighScoresE2e, AnOlderListIsMergedAndLongNamesAreKeptWhole) {
   want.push_back("-7");
   EXPECT_EQ(FileLines(e2e::ReadFile(dir + "/quintgr.hi")), want);
 
-  Shot panel;
-  ASSERT_TRUE(Load(dir + "/panel.png", panel));
+  const e2e::Shot panel = e2e::LoadShot(dir + "/panel.png");
+  ASSERT_EQ(panel.error, "");
   EXPECT_EQ(panel.At(1, 94), 3) << "the panel is as wide as the screen allows";
   EXPECT_EQ(panel.At(637, 261), 3);
   EXPECT_NE(panel.At(0, 94), 3);
   EXPECT_NE(panel.At(638, 261), 3);
-  EXPECT_FALSE(panel.YellowRow(1, 1, 637));
-  EXPECT_TRUE(panel.YellowRow(2, 1, 637));
-  EXPECT_TRUE(panel.YellowRow(3, 1, 637));
-  EXPECT_TRUE(panel.YellowRow(4, 1, 637));
-  EXPECT_FALSE(panel.YellowRow(5, 1, 637));
+  EXPECT_FALSE(YellowRow(panel, 1, 1, 637));
+  EXPECT_TRUE(YellowRow(panel, 2, 1, 637));
+  EXPECT_TRUE(YellowRow(panel, 3, 1, 637));
+  EXPECT_TRUE(YellowRow(panel, 4, 1, 637));
+  EXPECT_FALSE(YellowRow(panel, 5, 1, 637));
 }
 
 TEST(HighScoresE2e, ADirectoryOfThatNameIsLeftAndTheGameGoesOn) {
-  const std::string dir = GameDir("hs-directory");
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-directory");
   fs::create_directory(dir + "/quintgr.hi");
   e2e::WriteFile(dir + "/quintgr.hi/keep", "kept");
   const e2e::RunResult run = PlayGame(dir, "Ann", "Bob");
@@ -220,15 +190,15 @@ TEST(HighScoresE2e, ADirectoryOfThatNameIsLeftAndTheGameGoesOn) {
   for (const auto& e : fs::directory_iterator(dir)) {
     EXPECT_EQ(e.path().filename().string().rfind("quintgr.hi.", 0), std::string::npos) << e.path();
   }
-  Shot panel;
-  ASSERT_TRUE(Load(dir + "/panel.png", panel));
-  EXPECT_TRUE(panel.YellowRow(1, 205, 433));
-  EXPECT_TRUE(panel.YellowRow(2, 205, 433));
+  const e2e::Shot panel = e2e::LoadShot(dir + "/panel.png");
+  ASSERT_EQ(panel.error, "");
+  EXPECT_TRUE(YellowRow(panel, 1, 205, 433));
+  EXPECT_TRUE(YellowRow(panel, 2, 205, 433));
 }
 
 TEST(HighScoresE2e, AnUnwritableFolderKeepsTheOldFile) {
   if (::geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root; the write-failure hook covers this";
-  const std::string dir = GameDir("hs-readonly");
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-readonly");
   const std::string old = Entry(999, " 1 JAN 1990", "Zed") + "\r\n" + "0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
   e2e::WriteFile(dir + "/quintgr.hi", old);
   // The screen files go elsewhere; the runner's output files exist before the
@@ -237,21 +207,16 @@ TEST(HighScoresE2e, AnUnwritableFolderKeepsTheOldFile) {
   e2e::WriteFile(dir + "/.stdout", "");
   e2e::WriteFile(dir + "/.stderr", "");
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-  std::string script = "type Ann\nkey Enter\ntype Bob\nkey Enter\n";
-  for (int k = 0; k < 25; ++k) script += PlaceByKeys(k % 5 + 1, k / 5 + 1) + PlaceByKeys(k / 5 + 1, k % 5 + 1);
-  script += "key Space\n";
-  for (int i = 0; i < 8; ++i) script += "wait 1\n";
-  script += "shot panel\nkey n\n";
-  e2e::WriteFile(shots + "/script.txt", script);
+  e2e::WriteFile(shots + "/script.txt", GameScript("Ann", "Bob", LeftColumnFirst));
   const e2e::RunResult run = e2e::RunCommand(
       dir, {e2e::QuintgrPath(), "--headless", "--script=" + shots + "/script.txt", "--dump=" + shots, "--no-mouse", kClock});
   fs::permissions(dir, fs::perms::owner_all);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(e2e::ReadFile(dir + "/quintgr.hi"), old);
-  Shot panel;
-  ASSERT_TRUE(Load(shots + "/panel.png", panel));
-  EXPECT_FALSE(panel.YellowRow(1, 205, 433));
-  EXPECT_TRUE(panel.YellowRow(2, 205, 433)) << "the merged list is shown all the same";
+  const e2e::Shot panel = e2e::LoadShot(shots + "/panel.png");
+  ASSERT_EQ(panel.error, "");
+  EXPECT_FALSE(YellowRow(panel, 1, 205, 433));
+  EXPECT_TRUE(YellowRow(panel, 2, 205, 433)) << "the merged list is shown all the same";
 }
 
 }  // namespace

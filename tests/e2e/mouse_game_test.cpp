@@ -8,37 +8,18 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/png_io.h"
-#include "platform/render.h"
 
 namespace {
 
-struct Screen {
-  std::vector<int> index;
-  int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
-};
-
-::testing::AssertionResult LoadShot(const std::string& path, Screen& screen) {
-  platform::RgbImage image;
-  std::string error;
-  if (!platform::ReadRgbPng(path, image, error)) return ::testing::AssertionFailure() << path << ": " << error;
-  screen.index.clear();
-  for (const platform::Rgb& p : image.pixels) {
-    int found = -1;
-    for (int c = 0; c < 16; ++c) {
-      const platform::Rgb& q = platform::kEgaPalette[static_cast<std::size_t>(c)];
-      if (p.r == q.r && p.g == q.g && p.b == q.b) found = c;
-    }
-    screen.index.push_back(found);
-  }
-  return ::testing::AssertionSuccess();
-}
-
-int CellX(int player, int column) { return player * 355 + (column - 1) * 51 + 15; }
-int CellY(int row) { return (row - 1) * 56 + 40; }
+using e2e::Cell;
+using e2e::CellX;
+using e2e::CellY;
+using e2e::Count;
+using e2e::Order;
+using e2e::RowByRow;
 
 // Whether the 50x55 pictures at two places are the same and not an empty cell.
-bool SameCard(const Screen& s, int x1, int y1, int x2, int y2) {
+bool SameCard(const e2e::Shot& s, int x1, int y1, int x2, int y2) {
   bool blank = true;
   for (int y = 0; y < 55; ++y) {
     for (int x = 0; x < 50; ++x) {
@@ -49,26 +30,11 @@ bool SameCard(const Screen& s, int x1, int y1, int x2, int y2) {
   return !blank;
 }
 
-struct Cell {
-  int column, row;
-};
-Cell RowByRow(int k) { return {k % 5 + 1, k / 5 + 1}; }
 Cell Backwards(int k) { return {5 - k % 5, 5 - k / 5}; }
 
-class Script {
+// A script with keys typed at a place and clicks on cells.
+class Script : public e2e::Script {
  public:
-  Script& operator<<(const std::string& line) {
-    text_ += line + "\n";
-    return *this;
-  }
-  Script& Shot(const std::string& name) {
-    for (int i = 0; i < 8; ++i) text_ += "wait 0\n";
-    text_ += "shot " + name + "\n";
-    return *this;
-  }
-  Script& Click(int x, int y, const std::string& button = "left") {
-    return *this << "click " + std::to_string(x) + " " + std::to_string(y) + " " + button;
-  }
   // A key typed with the pointer at (x, y). Each wait holds the rest of the
   // script back for one input request: the first two let a mouse status
   // query see the pointer's new place before the key comes, the others let
@@ -79,31 +45,18 @@ class Script {
     for (int i = 0; i < 6; ++i) *this << "wait 0";
     return *this;
   }
-  Script& ClickCell(int player, Cell c) { return Click(CellX(player, c.column) + 25, CellY(c.row) + 27); }
-  const std::string& Text() const { return text_; }
-
- private:
-  std::string text_;
+  Script& ClickCell(int player, Cell c) {
+    Click(CellX(player, c.column) + 25, CellY(c.row) + 27);
+    return *this;
+  }
 };
-
-std::string GameDir(const std::string& tag) {
-  const std::string dir = e2e::MakeGameDir(tag);
-  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_SOURCE_DIR) + "/data/quintgr.ini"));
-  return dir;
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 
 // The wait keeps the first click back until the game asks for it.
 void NewPlayers(Script& s) { s << "type Ann" << "key Enter" << "type Bob" << "key Enter" << "wait 0"; }
 
 // Both players' placements by clicks, with refused clicks and keys mixed in:
 // 6 beeps a game.
-void PlayGame(Script& s, Cell (*first)(int), Cell (*second)(int)) {
+void PlayGame(Script& s, Order first, Order second) {
   for (int k = 0; k < 25; ++k) {
     const Cell a = first(k), b = second(k);
     if (k == 0) {
@@ -130,7 +83,7 @@ void PlayGame(Script& s, Cell (*first)(int), Cell (*second)(int)) {
   }
 }
 
-void ExpectGameOnScreen(const Screen& s, Cell (*first)(int), Cell (*second)(int)) {
+void ExpectGameOnScreen(const e2e::Shot& s, Order first, Order second) {
   for (int k = 0; k < 25; ++k) {
     const Cell a = first(k), b = second(k);
     EXPECT_TRUE(SameCard(s, CellX(0, a.column), CellY(a.row), CellX(1, b.column), CellY(b.row))) << "card " << k + 1;
@@ -140,7 +93,7 @@ void ExpectGameOnScreen(const Screen& s, Cell (*first)(int), Cell (*second)(int)
 }
 
 TEST(MouseGame, TwoGamesPlayedWithClicksAndAnswers) {
-  const std::string dir = GameDir("mouse-games");
+  const std::string dir = e2e::MakeGameDirWithPoints("mouse-games");
   Script s;
   NewPlayers(s);
   PlayGame(s, RowByRow, Backwards);
@@ -163,8 +116,8 @@ TEST(MouseGame, TwoGamesPlayedWithClicksAndAnswers) {
 
   for (const char* name : {"end1", "end2"}) {
     SCOPED_TRACE(name);
-    Screen end;
-    ASSERT_TRUE(LoadShot(dir + "/" + name + ".png", end));
+    const e2e::Shot end = e2e::LoadShot(dir + "/" + name + ".png");
+    ASSERT_EQ(end.error, "");
     if (std::string(name) == "end1") {
       ExpectGameOnScreen(end, RowByRow, Backwards);
     } else {
@@ -172,8 +125,8 @@ TEST(MouseGame, TwoGamesPlayedWithClicksAndAnswers) {
     }
     EXPECT_EQ(end.At(0, 335), 1);
   }
-  Screen again;
-  ASSERT_TRUE(LoadShot(dir + "/again1.png", again));
+  const e2e::Shot again = e2e::LoadShot(dir + "/again1.png");
+  ASSERT_EQ(again.error, "");
   EXPECT_EQ(again.At(270, 334), 10);
   EXPECT_EQ(again.At(368, 344), 4);
 
@@ -184,7 +137,7 @@ TEST(MouseGame, TwoGamesPlayedWithClicksAndAnswers) {
 }
 
 TEST(MouseGame, EscapeEndsTheGameAndWritesNoHighScores) {
-  const std::string dir = GameDir("mouse-escape");
+  const std::string dir = e2e::MakeGameDirWithPoints("mouse-escape");
   Script s;
   NewPlayers(s);
   s.ClickCell(0, {1, 1}).ClickCell(1, {1, 1});
@@ -197,7 +150,7 @@ TEST(MouseGame, EscapeEndsTheGameAndWritesNoHighScores) {
 }
 
 TEST(MouseGame, BothButtonsEndTheGameAndLeaveTheHighScoresAlone) {
-  const std::string dir = GameDir("mouse-both");
+  const std::string dir = e2e::MakeGameDirWithPoints("mouse-both");
   const std::string before = "120  1 JAN 1990 Zed\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n";
   e2e::WriteFile(dir + "/quintgr.hi", before);
   Script s;
@@ -212,7 +165,7 @@ TEST(MouseGame, BothButtonsEndTheGameAndLeaveTheHighScoresAlone) {
 
 TEST(MouseGame, WithoutADriverClicksChangeNothing) {
   // --no-mouse: the script's clicks are not seen, the keyboard plays.
-  const std::string dir = GameDir("no-driver");
+  const std::string dir = e2e::MakeGameDirWithPoints("no-driver");
   Script s;
   NewPlayers(s);
   s.ClickCell(0, {1, 1}) << "key Enter";
@@ -220,8 +173,8 @@ TEST(MouseGame, WithoutADriverClicksChangeNothing) {
   const e2e::RunResult run = e2e::RunGame(dir, {"--no-mouse"}, s.Text());
   EXPECT_EQ(run.exitCode, 3);
   EXPECT_EQ(Count(run.log, "pointer"), 0);
-  Screen placed;
-  ASSERT_TRUE(LoadShot(dir + "/placed.png", placed));
+  const e2e::Shot placed = e2e::LoadShot(dir + "/placed.png");
+  ASSERT_EQ(placed.error, "");
   EXPECT_TRUE(SameCard(placed, CellX(0, 3), CellY(3), 295, 146));
 }
 

@@ -12,14 +12,7 @@
 
 namespace {
 
-std::vector<std::string> SplitLines(const std::string& text) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-    out.push_back(text.substr(start, end - start));
-  }
-  return out;
-}
+using e2e::SplitLines;
 
 std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
 

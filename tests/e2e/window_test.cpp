@@ -16,132 +16,13 @@
 
 #include "e2e.h"
 #include "platform/png_io.h"
+#include "window_driver.h"
 
 namespace {
 
-bool Have(const char* tool) {
-  return std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// A build without the window says so when it is asked to open one.
-bool BuiltWithoutWindow() {
-  static const bool without = [] {
-    const std::string dir = e2e::MakeGameDir("window-probe");
-    e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_BINARY_DIR) + "/quintgr.ini"));
-    const e2e::RunResult r = e2e::RunCommand(
-        dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", e2e::QuintgrPath(), "--no-mouse", "--mute"});
-    return r.err.find("built without a window") != std::string::npos;
-  }();
-  return without;
-}
-
-bool WindowToolsMissing() {
-  for (const char* tool : {"xvfb-run", "xdotool", "import", "python3"}) {
-    if (!Have(tool)) return true;
-  }
-  return false;
-}
-
-#define SKIP_WITHOUT_WINDOW()                                                   \
-  if (BuiltWithoutWindow()) GTEST_SKIP() << "built without the window"
-
-#define SKIP_WITHOUT_X_TOOLS()                                                                  \
-  SKIP_WITHOUT_WINDOW();                                                                        \
-  if (WindowToolsMissing()) GTEST_SKIP() << "needs xvfb-run, xdotool, import and python3"
-
-// Asks a window to close the way a window manager's close button does: the
-// WM_DELETE_WINDOW message of the WM_PROTOCOLS client message.
-constexpr char kCloseWindowPy[] = R"sh(import ctypes, sys
-x = ctypes.cdll.LoadLibrary("libX11.so.6")
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
-                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
-                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
-x.XFlush.argtypes = [ctypes.c_void_p]
-d = x.XOpenDisplay(None)
-w = int(sys.argv[1])
-e = Event()
-e.xclient.type = 33
-e.xclient.window = w
-e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
-x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
-x.XFlush(d)
-)sh";
-
-// Shell helpers for the driver scripts: start the program in its window,
-// wait for transcript lines, shoot the window, close it.
-constexpr char kDriverPrelude[] = R"sh(set -u
-unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
-export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/audio.raw"
-cd "$DIR"
-start() {
-  "$QUINTGR" --scale=1 --log="$DIR/log.txt" "$@" >"$DIR/out.txt" 2>"$DIR/err.txt" &
-  PID=$!
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintagridell$' | head -n 1)
-  [ -n "$WID" ] || { echo "no window"; exit 1; }
-  xdotool windowfocus --sync "$WID" 2>/dev/null
-  sleep 0.5
-}
-waitlog() {  # COUNT PATTERN: wait until the transcript has COUNT matching lines
-  i=0
-  while [ "$(grep -c -- "$2" "$DIR/log.txt" 2>/dev/null)" -lt "$1" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && { echo "timeout waiting for $2"; return 1; }
-    sleep 0.05
-  done
-}
-shoot() { sleep 0.5; import -window "$WID" "$DIR/$1.png"; }
-waitfile() {
-  i=0
-  while [ ! -e "$1" ]; do
-    i=$((i + 1)); [ $i -gt 200 ] && { echo "timeout waiting for $1"; return 1; }
-    sleep 0.05
-  done
-}
-finish() {
-  python3 "$DIR/close.py" "$WID"
-  waitexit
-}
-waitexit() {
-  i=0
-  while kill -0 $PID 2>/dev/null; do
-    i=$((i + 1)); [ $i -gt 100 ] && { echo "still running"; kill -9 $PID; break; }
-    sleep 0.05
-  done
-  wait $PID
-  echo "exit=$?"
-}
-)sh";
-
-struct WindowRun {
-  e2e::RunResult driver;  // the driver script's own output: "exit=N" at the end
-  std::string log, out, err;
-};
-
-WindowRun RunInWindow(const std::string& dir, const std::string& body) {
-  e2e::WriteFile(dir + "/close.py", kCloseWindowPy);
-  e2e::WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + e2e::QuintgrPath() + "'\n" +
-                                         kDriverPrelude + body);
-  WindowRun run;
-  run.driver = e2e::RunCommand(dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh",
-                                     dir + "/driver.sh"});
-  run.log = e2e::ReadFile(dir + "/log.txt");
-  run.out = e2e::ReadFile(dir + "/out.txt");
-  run.err = e2e::ReadFile(dir + "/err.txt");
-  return run;
-}
-
-void CopyScoreTable(const std::string& dir) {
-  e2e::WriteFile(dir + "/quintgr.ini", e2e::ReadFile(std::string(QG_BINARY_DIR) + "/quintgr.ini"));
-}
+using e2e::Count;
+using e2e::RunInWindow;
+using e2e::WindowRun;
 
 struct Box {
   int x1, y1, x2, y2;
@@ -183,16 +64,6 @@ std::string CompareWithHeadless(const std::string& windowPng, const std::string&
   return std::to_string(differing) + " pixels differ:" + first.str();
 }
 
-bool EndsWith(const std::string& s, const std::string& tail) {
-  return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
-  return n;
-}
-
 // A keyboard game typed into the window: the names (one with a letter beyond
 // ASCII), the first turn of both players (the second one's cursor going
 // round with the arrows and a keypad arrow), then on the second turn keys
@@ -202,8 +73,7 @@ int Count(const std::string& text, const std::string& what) {
 // the window then ends the program with code 0 and writes no high scores.
 TEST(Window, KeyboardGameLooksLikeTheHeadlessRun) {
   SKIP_WITHOUT_X_TOOLS();
-  const std::string dir = e2e::MakeGameDir("window-keys");
-  CopyScoreTable(dir);
+  const std::string dir = e2e::MakeGameDirWithPoints("window-keys");
   const WindowRun run = RunInWindow(dir, R"sh(
 start --no-mouse --mute
 xdotool type --delay 120 'Zoë'
@@ -220,16 +90,15 @@ waitlog 11 '^beep'
 shoot wboard
 finish
 )sh");
-  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(Count(run.log, "beep\n"), 11) << run.log;
-  EXPECT_TRUE(EndsWith(run.log, "beep\nexit 0\n")) << run.log;
+  EXPECT_TRUE(run.log.ends_with("beep\nexit 0\n")) << run.log;
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
   EXPECT_FALSE(e2e::FileExists(dir + "/audio.raw")) << "--mute opened the sound device";
 
-  const std::string ref = e2e::MakeGameDir("window-keys-headless");
-  CopyScoreTable(ref);
+  const std::string ref = e2e::MakeGameDirWithPoints("window-keys-headless");
   const e2e::RunResult headless = e2e::RunGame(ref, {"--no-mouse", "--clock=1990-06-05T12:00:00"},
                                                "type Zoë\nkey Enter\ntype Max\nkey Enter\nshot text\n"
                                                "key Enter\nkey Right\nkey Enter\nkey Enter\nshot board\n");
@@ -337,24 +206,13 @@ std::string Describe(const std::vector<ToneRun>& runs) {
   return s.str();
 }
 
-// The keys that place one card: from the centre cell to (column, row), then Enter.
-std::string KeysToCell(int column, int row) {
-  std::string keys;
-  for (int c = 3; c < column; ++c) keys += " Right";
-  for (int c = 3; c > column; --c) keys += " Left";
-  for (int r = 3; r < row; ++r) keys += " Down";
-  for (int r = 3; r > row; --r) keys += " Up";
-  return keys + " Return";
-}
-
 // A whole keyboard game in the window, heard through the sound device: a
 // refused Enter beeps, the end notice plays its three tones (500, 1100 and
 // 900 Hz, 50 ms each), the high scores are written, and "Play again ?"
 // answered n ends the program with code 0.
 TEST(Window, AWholeGameWithItsSounds) {
   SKIP_WITHOUT_X_TOOLS();
-  const std::string dir = e2e::MakeGameDir("window-game");
-  CopyScoreTable(dir);
+  const std::string dir = e2e::MakeGameDirWithPoints("window-game");
   // Both players fill the grid in the same order, the centre first; before
   // the first player's last card, an Enter on the taken centre is refused.
   std::vector<std::pair<int, int>> cells = {{3, 3}};
@@ -366,7 +224,7 @@ TEST(Window, AWholeGameWithItsSounds) {
   std::string keys;
   for (std::size_t turn = 0; turn < cells.size(); ++turn) {
     if (turn + 1 == cells.size()) keys += " Return";
-    const std::string place = KeysToCell(cells[turn].first, cells[turn].second);
+    const std::string place = e2e::XKeysToPlace(cells[turn].first, cells[turn].second);
     keys += place + place;
   }
   const WindowRun run = RunInWindow(dir, R"sh(
@@ -384,11 +242,11 @@ sleep 0.3
 xdotool type n
 waitexit
 )sh");
-  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err << run.log;
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err << run.log;
   EXPECT_EQ(Count(run.log, "beep\n"), 1) << run.log;
   EXPECT_NE(run.log.find("tone 500 "), std::string::npos) << run.log;
   EXPECT_NE(run.log.find("tone 1100 "), std::string::npos) << run.log;
-  EXPECT_TRUE(EndsWith(run.log, "mode text\nexit 0\n")) << run.log;
+  EXPECT_TRUE(run.log.ends_with("mode text\nexit 0\n")) << run.log;
   const std::string scores = e2e::ReadFile(dir + "/quintgr.hi");
   EXPECT_NE(scores.find("Ann"), std::string::npos) << scores;
   EXPECT_NE(scores.find("Bob"), std::string::npos) << scores;
@@ -441,8 +299,7 @@ waitexit
 // ends the program while it polls the mouse in a turn.
 TEST(Window, ClicksPlaceCardsAndClosingEndsAMouseTurn) {
   SKIP_WITHOUT_X_TOOLS();
-  const std::string dir = e2e::MakeGameDir("window-mouse");
-  CopyScoreTable(dir);
+  const std::string dir = e2e::MakeGameDirWithPoints("window-mouse");
   // At 1000x480 the picture is 640x480 from x = 180 on; picture point
   // (100, 100), in cell (2, 2) of the first grid, is window pixel (280, 137).
   const WindowRun run = RunInWindow(dir, R"sh(
@@ -466,10 +323,10 @@ waitlog 1 '^beep'
 shoot wmouse
 finish
 )sh");
-  ASSERT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
   EXPECT_NE(run.driver.out.find("pointer at 320 302\n"), std::string::npos) << run.driver.out;
   EXPECT_EQ(Count(run.log, "beep\n"), 1) << run.log;
-  EXPECT_TRUE(EndsWith(run.log, "exit 0\n")) << run.log;
+  EXPECT_TRUE(run.log.ends_with("exit 0\n")) << run.log;
   EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi"));
 
   platform::RgbImage shot;
@@ -517,11 +374,11 @@ TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
        "mode graphics\n"},
   };
   for (const Case& c : cases) {
-    const std::string dir = e2e::MakeGameDir(std::string("window-close-") + c.name);
-    if (c.scoreTable) CopyScoreTable(dir);
+    const std::string tag = std::string("window-close-") + c.name;
+    const std::string dir = c.scoreTable ? e2e::MakeGameDirWithPoints(tag) : e2e::MakeGameDir(tag);
     const WindowRun run = RunInWindow(dir, std::string("start --no-mouse --mute\n") + c.keys + "\nsleep 0.5\nfinish\n");
-    EXPECT_TRUE(EndsWith(run.driver.out, "exit=0\n")) << c.name << "\n" << run.driver.out << run.err;
-    EXPECT_TRUE(EndsWith(run.log, std::string(c.lastLog) + "exit 0\n")) << c.name << "\n" << run.log;
+    EXPECT_TRUE(run.driver.out.ends_with("exit=0\n")) << c.name << "\n" << run.driver.out << run.err;
+    EXPECT_TRUE(run.log.ends_with(std::string(c.lastLog) + "exit 0\n")) << c.name << "\n" << run.log;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi")) << c.name;
   }
@@ -533,8 +390,8 @@ TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
 TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
   SKIP_WITHOUT_WINDOW();
   for (bool scoreTable : {true, false}) {
-    const std::string dir = e2e::MakeGameDir(scoreTable ? "window-nodisplay" : "window-nodisplay-wait");
-    if (scoreTable) CopyScoreTable(dir);
+    const std::string dir =
+        scoreTable ? e2e::MakeGameDirWithPoints("window-nodisplay") : e2e::MakeGameDir("window-nodisplay-wait");
     const e2e::RunResult r =
         e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
                               e2e::QuintgrPath(), "--no-mouse", "--mute"});

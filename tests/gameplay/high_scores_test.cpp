@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "e2e.h"
 #include "fake_backend.h"
 #include "game/board.h"
 #include "platform/graph.h"
@@ -25,18 +24,6 @@ namespace fs = std::filesystem;
 using namespace quintgr;
 
 const std::string kDate = " 5 JUN 1990";
-
-std::string Slurp(const fs::path& path) {
-  std::ifstream f(path, std::ios::binary);
-  std::ostringstream s;
-  s << f.rdbuf();
-  return s.str();
-}
-
-void Spit(const fs::path& path, const std::string& content) {
-  std::ofstream f(path, std::ios::binary | std::ios::trunc);
-  f << content;
-}
 
 std::string Lines(const std::vector<std::string>& lines) {
   std::string s;
@@ -118,9 +105,9 @@ TEST_F(HighScores, WrittenListsReadBackWhole) {
                                      {7, kDate, " x "},
                                      {-5, "", ""}});
   ASSERT_TRUE(WriteHighScoreList("quintgr.hi", list));
-  EXPECT_EQ(Slurp("quintgr.hi"), Lines({"350  5 JUN 1990 Ann Marie de la Fontaine", "40 31 DEC 1999 " + longName,
-                                        "7  5 JUN 1990  x ", "-5"}) +
-                                     EmptyLines(6));
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"),
+            Lines({"350  5 JUN 1990 Ann Marie de la Fontaine", "40 31 DEC 1999 " + longName, "7  5 JUN 1990  x ", "-5"}) +
+                EmptyLines(6));
   const HighScoreList back = ReadHighScoreList("quintgr.hi");
   for (std::size_t k = 1; k <= 10; ++k) {
     EXPECT_EQ(back[k].Score, list[k].Score) << k;
@@ -155,7 +142,7 @@ TEST_F(HighScores, DamagedFilesGiveSaneLists) {
       {"lines after the tenth", EmptyLines(10) + "50 " + date + " Late\r\n", {}},
   };
   for (const auto& c : cases) {
-    Spit("quintgr.hi", c.content);
+    e2e::WriteFile("quintgr.hi", c.content);
     bool opened = false;
     const HighScoreList list = ReadHighScoreList("quintgr.hi", &opened);
     EXPECT_TRUE(opened) << c.what;
@@ -169,7 +156,7 @@ TEST_F(HighScores, DamagedFilesGiveSaneLists) {
 }
 
 TEST_F(HighScores, AShortDateIsWrittenInItsFullFieldSoTheNameStays) {
-  Spit("quintgr.hi", "30 5 JUN\r\n");
+  e2e::WriteFile("quintgr.hi", "30 5 JUN\r\n");
   HighScoreList list = ReadHighScoreList("quintgr.hi");
   ASSERT_TRUE(WriteHighScoreList("quintgr.hi", list));
   for (int round = 0; round < 3; ++round) {
@@ -178,7 +165,7 @@ TEST_F(HighScores, AShortDateIsWrittenInItsFullFieldSoTheNameStays) {
   }
   EXPECT_EQ(list[1].Date, "5 JUN      ");
   EXPECT_EQ(list[1].Name, "");
-  EXPECT_EQ(Slurp("quintgr.hi"), Lines({"30 5 JUN       "}) + EmptyLines(9));
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), Lines({"30 5 JUN       "}) + EmptyLines(9));
 }
 
 TEST_F(HighScores, WhatCannotBeOpenedReadsAsEmpty) {
@@ -243,31 +230,31 @@ TEST_F(HighScores, NoFileMakesTheListFromThisGame) {
     fs::remove("quintgr.hi");
     Players(c.total1, "Ann", c.total2, "Bob");
     UpdateHighScores();
-    EXPECT_EQ(Slurp("quintgr.hi"), c.file) << c.total1 << " " << c.total2;
+    EXPECT_EQ(e2e::ReadFile("quintgr.hi"), c.file) << c.total1 << " " << c.total2;
   }
 }
 
 TEST_F(HighScores, AFileIsMergedPlayerOneFirst) {
-  Spit("quintgr.hi", "");
+  e2e::WriteFile("quintgr.hi", "");
   Players(40, "Ann", 40, "Bob");
   UpdateHighScores();
-  EXPECT_EQ(Slurp("quintgr.hi"), Lines({"40 " + kDate + " Ann", "40 " + kDate + " Bob"}) + EmptyLines(8));
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), Lines({"40 " + kDate + " Ann", "40 " + kDate + " Bob"}) + EmptyLines(8));
 
   Players(50, "Cid", 10, "Dee");
   UpdateHighScores();
-  EXPECT_EQ(Slurp("quintgr.hi"), Lines({"50 " + kDate + " Cid", "40 " + kDate + " Ann", "40 " + kDate + " Bob",
-                                        "10 " + kDate + " Dee"}) +
-                                     EmptyLines(6));
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"),
+            Lines({"50 " + kDate + " Cid", "40 " + kDate + " Ann", "40 " + kDate + " Bob", "10 " + kDate + " Dee"}) +
+                EmptyLines(6));
 }
 
 TEST_F(HighScores, AFailedWriteLeavesThePreviousFileByteForByte) {
   const std::string previous = Lines({"70 1 MAY 1990 Old", "60 1 MAY 1990 Older"}) + "junk\x1a kept\r\n";
-  Spit("quintgr.hi", previous);
+  e2e::WriteFile("quintgr.hi", previous);
   const HighScoreList list = ListOf({{80, kDate, "New"}, {70, " 1 MAY 1990", "Old"}});
   for (long failAfter : {0L, 1L, 20L, 63L}) {  // 63: all but the last of its 64 bytes
     HighScoreWriteFailAfter = failAfter;
     EXPECT_FALSE(WriteHighScoreList("quintgr.hi", list)) << failAfter;
-    EXPECT_EQ(Slurp("quintgr.hi"), previous) << failAfter;
+    EXPECT_EQ(e2e::ReadFile("quintgr.hi"), previous) << failAfter;
     EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quintgr.hi"}) << failAfter;
   }
   // The hook only fails writes that go past it.
@@ -283,11 +270,11 @@ TEST_F(HighScores, AFailedWriteLeavesThePreviousFileByteForByte) {
 
 TEST_F(HighScores, AFailedWriteAfterAGameStillShowsTheMergedList) {
   const std::string previous = Lines({"70 1 MAY 1990 Old"}) + EmptyLines(9);
-  Spit("quintgr.hi", previous);
+  e2e::WriteFile("quintgr.hi", previous);
   Players(80, "Ann", 20, "Bob");
   HighScoreWriteFailAfter = 10;
   UpdateHighScores();
-  EXPECT_EQ(Slurp("quintgr.hi"), previous);
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), previous);
   // The panel is up, with this game's rows in yellow.
   const auto& page = platform::TheMachine().gfx.pages[0];
   EXPECT_EQ(page[static_cast<std::size_t>(94 * 640 + 319)], 3);
@@ -296,21 +283,21 @@ TEST_F(HighScores, AFailedWriteAfterAGameStillShowsTheMergedList) {
 
 TEST_F(HighScores, SomethingThatIsNotAFileIsKept) {
   fs::create_directory("quintgr.hi");
-  Spit("quintgr.hi/inside", "x");
+  e2e::WriteFile("quintgr.hi/inside", "x");
   Players(40, "Ann", 30, "Bob");
   UpdateHighScores();
   EXPECT_TRUE(fs::is_directory("quintgr.hi"));
-  EXPECT_EQ(Slurp("quintgr.hi/inside"), "x");
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi/inside"), "x");
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quintgr.hi"});
 }
 
 TEST_F(HighScores, ThroughALinkTheListGoesWhereItPoints) {
-  Spit("real.hi", "");
+  e2e::WriteFile("real.hi", "");
   fs::create_symlink("real.hi", "quintgr.hi");
   Players(40, "Ann", 30, "Bob");
   UpdateHighScores();
   EXPECT_TRUE(fs::is_symlink("quintgr.hi"));
-  EXPECT_EQ(Slurp("real.hi"), Lines({"40 " + kDate + " Ann", "30 " + kDate + " Bob"}) + EmptyLines(8));
+  EXPECT_EQ(e2e::ReadFile("real.hi"), Lines({"40 " + kDate + " Ann", "30 " + kDate + " Bob"}) + EmptyLines(8));
 }
 
 TEST_F(HighScores, PermissionsAreRespected) {
@@ -319,29 +306,29 @@ TEST_F(HighScores, PermissionsAreRespected) {
   Players(80, "Ann", 20, "Bob");
 
   // A file that cannot be read is not overwritten with a list lacking it.
-  Spit("quintgr.hi", previous);
+  e2e::WriteFile("quintgr.hi", previous);
   fs::permissions("quintgr.hi", fs::perms::owner_write);
   UpdateHighScores();
   fs::permissions("quintgr.hi", fs::perms::owner_read | fs::perms::owner_write);
-  EXPECT_EQ(Slurp("quintgr.hi"), previous);
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), previous);
 
   // A read-only file stays as it is.
   fs::permissions("quintgr.hi", fs::perms::owner_read);
   UpdateHighScores();
-  EXPECT_EQ(Slurp("quintgr.hi"), previous);
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), previous);
   fs::permissions("quintgr.hi", fs::perms::owner_read | fs::perms::owner_write);
 
   // A folder that cannot be written to: the game goes on, the file stays.
   fs::permissions(dir_, fs::perms::owner_read | fs::perms::owner_exec);
   UpdateHighScores();
   fs::permissions(dir_, fs::perms::owner_all);
-  EXPECT_EQ(Slurp("quintgr.hi"), previous);
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), previous);
   EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quintgr.hi"});
 
   // A file the program may write keeps its permissions.
   fs::permissions("quintgr.hi", fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   UpdateHighScores();
-  EXPECT_NE(Slurp("quintgr.hi"), previous);
+  EXPECT_NE(e2e::ReadFile("quintgr.hi"), previous);
   EXPECT_EQ(fs::status("quintgr.hi").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

@@ -7,12 +7,11 @@
 
 #include <climits>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <tuple>
 #include <vector>
 
+#include "e2e.h"
 #include "fake_backend.h"
 #include "platform/backend.h"
 #include "platform/font.h"
@@ -32,13 +31,6 @@ int Count(int page, int colour) {
   int n = 0;
   for (auto v : Gfx().pages[static_cast<std::size_t>(page)]) n += v == colour;
   return n;
-}
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 class GraphTest : public ::testing::Test {
@@ -110,7 +102,7 @@ TEST_F(GraphTest, RestoreAndSetGraphModeResetEverySetting) {
   EXPECT_EQ(std::tie(g.activePage, g.visualPage, g.bkColor, g.color, g.fillStyle, g.fillColor, g.justifyH, g.justifyV),
             std::make_tuple(0, 0, 0, 15, SolidFill, 15, LeftText, TopText));
   EXPECT_EQ(Count(1, 0), kScreenWidth * kScreenHeight);
-  EXPECT_EQ(ReadAll(log), "mode text\nmode graphics\n");
+  EXPECT_EQ(e2e::ReadFile(log), "mode text\nmode graphics\n");
 }
 
 TEST_F(GraphTest, BarFillsBothCornersInAnyOrder) {
@@ -407,7 +399,7 @@ void ExpectNotInitialised(void (*op)(), const std::string& name) {
       },
       ::testing::ExitedWithCode(1), "")
       << name;
-  EXPECT_EQ(ReadAll(out), "BGI Error: Graphics not initialized (use InitGraph)\n") << name;
+  EXPECT_EQ(e2e::ReadFile(out), "BGI Error: Graphics not initialized (use InitGraph)\n") << name;
 }
 
 TEST(GraphNotInitialisedDeathTest, EveryDrawingOperationStopsTheProgram) {
@@ -454,7 +446,7 @@ TEST(GraphNotInitialisedDeathTest, DrawingAfterCloseGraphStopsTheProgram) {
   CloseGraph();
   CloseGraph();
   platform::OpenTranscript("");
-  EXPECT_EQ(ReadAll(log), "mode graphics\nmode text\n");
+  EXPECT_EQ(e2e::ReadFile(log), "mode graphics\nmode text\n");
   EXPECT_EQ(platform::TheMachine().mode, platform::ScreenMode::Text);
   ExpectNotInitialised([] { Bar(0, 0, 1, 1); }, "BarAfterClose");
   ExpectNotInitialised([] { SetGraphMode(EGAHi); }, "SetGraphModeAfterClose");

@@ -8,9 +8,8 @@
 #include <zlib.h>
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
+#include "e2e.h"
 #include "fake_backend.h"
 #include "platform/graph.h"
 
@@ -20,19 +19,6 @@ using platform::kScreenHeight;
 using platform::kScreenWidth;
 
 std::string Temp(const std::string& name) { return ::testing::TempDir() + "png_" + name; }
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& data) {
-  std::ofstream(path, std::ios::binary) << data;
-}
-
-bool Exists(const std::string& path) { return std::ifstream(path).good(); }
 
 TEST(PngTest, ScreenShotReadsBackAsTheEgaColours) {
   testing_support::InstallFakeBackend();
@@ -69,11 +55,11 @@ TEST(PngTest, WriteRefusesBadArguments) {
   for (auto [w, h] : {std::pair{3, 2}, {0, 4}, {-2, -2}, {4, 0}}) {
     const std::string path = Temp("bad_size.png");
     EXPECT_FALSE(platform::WriteIndexedPng(path, w, h, four)) << w << "x" << h;
-    EXPECT_FALSE(Exists(path));
+    EXPECT_FALSE(e2e::FileExists(path));
   }
   const std::string path = Temp("bad_index.png");
   EXPECT_FALSE(platform::WriteIndexedPng(path, 2, 2, {0, 1, 16, 3}));
-  EXPECT_FALSE(Exists(path));
+  EXPECT_FALSE(e2e::FileExists(path));
 }
 
 // Writes a picture with libpng's simple interface in the given format.
@@ -131,16 +117,16 @@ TEST(PngTest, ReadFailsClearly) {
   EXPECT_FALSE(platform::ReadRgbPng(Temp("missing.png"), image, error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 
-  WriteAll(Temp("text.png"), "this is not a picture at all");
+  e2e::WriteFile(Temp("text.png"), "this is not a picture at all");
   EXPECT_FALSE(platform::ReadRgbPng(Temp("text.png"), image, error));
   EXPECT_NE(error.find("not a PNG file"), std::string::npos) << error;
 
   // A valid file cut short anywhere after its signature.
   const std::vector<std::uint8_t> pixels(64 * 64, 5);
   ASSERT_TRUE(platform::WriteIndexedPng(Temp("whole.png"), 64, 64, pixels));
-  const std::string whole = ReadAll(Temp("whole.png"));
+  const std::string whole = e2e::ReadFile(Temp("whole.png"));
   for (std::size_t cut : {std::size_t{12}, std::size_t{33}, whole.size() / 2, whole.size() - 13}) {
-    WriteAll(Temp("cut.png"), whole.substr(0, cut));
+    e2e::WriteFile(Temp("cut.png"), whole.substr(0, cut));
     error.clear();
     EXPECT_FALSE(platform::ReadRgbPng(Temp("cut.png"), image, error)) << cut;
     EXPECT_NE(error.find("bad PNG file"), std::string::npos) << error;
@@ -148,7 +134,7 @@ TEST(PngTest, ReadFailsClearly) {
 
   // A header that claims 20000x20000 pixels is refused before anything is allocated.
   const std::string ihdr("\x00\x00\x4E\x20\x00\x00\x4E\x20\x08\x02\x00\x00\x00", 13);
-  WriteAll(Temp("huge.png"), std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", "x") +
+  e2e::WriteFile(Temp("huge.png"), std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", "x") +
                                 Chunk("IEND", ""));
   EXPECT_FALSE(platform::ReadRgbPng(Temp("huge.png"), image, error));
   EXPECT_NE(error.find("too large"), std::string::npos) << error;

@@ -1,5 +1,8 @@
 #include "e2e.h"
 
+#include "platform/png_io.h"
+#include "platform/render.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -20,6 +23,7 @@ namespace e2e {
 std::string QuintgrPath() { return std::string(QG_BINARY_DIR) + "/quintgr"; }
 std::string DeckToolPath() { return std::string(QG_BINARY_DIR) + "/quintgr-deck"; }
 std::string DefaultDeckPath() { return std::string(QG_BINARY_DIR) + "/cards.tpg"; }
+std::string PointsFilePath() { return std::string(QG_BINARY_DIR) + "/quintgr.ini"; }
 
 std::string MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
@@ -33,6 +37,12 @@ std::string MakeTempDir(const std::string& tag) {
 std::string MakeGameDir(const std::string& tag) {
   std::string dir = MakeTempDir(tag);
   fs::copy_file(DefaultDeckPath(), fs::path(dir) / "cards.tpg", fs::copy_options::overwrite_existing);
+  return dir;
+}
+
+std::string MakeGameDirWithPoints(const std::string& tag) {
+  std::string dir = MakeGameDir(tag);
+  fs::copy_file(PointsFilePath(), fs::path(dir) / "quintgr.ini", fs::copy_options::overwrite_existing);
   return dir;
 }
 
@@ -92,6 +102,79 @@ RunResult RunGame(const std::string& dir, const std::vector<std::string>& args, 
   RunResult result = RunCommand(dir, argv);
   result.log = ReadFile(dir + "/log.txt");
   return result;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+    out.push_back(text.substr(start, end - start));
+  }
+  return out;
+}
+
+Shot LoadShot(const std::string& path) {
+  Shot shot;
+  platform::RgbImage image;
+  if (!platform::ReadRgbPng(path, image, shot.error)) {
+    shot.error = path + ": " + shot.error;
+    return shot;
+  }
+  if (image.width != 640 || image.height != 350) {
+    shot.error = path + ": " + std::to_string(image.width) + "x" + std::to_string(image.height) + ", not 640x350";
+    return shot;
+  }
+  for (const platform::Rgb& p : image.pixels) {
+    int found = -1;
+    for (int c = 0; c < 16; ++c) {
+      const platform::Rgb& q = platform::kEgaPalette[static_cast<std::size_t>(c)];
+      if (p.r == q.r && p.g == q.g && p.b == q.b) found = c;
+    }
+    shot.index.push_back(found);
+  }
+  return shot;
+}
+
+Cell RowByRow(int k) { return {k % 5 + 1, k / 5 + 1}; }
+
+std::vector<std::string> ArrowsTo(int column, int row) {
+  std::vector<std::string> keys;
+  for (int c = 3; c < column; ++c) keys.emplace_back("Right");
+  for (int c = 3; c > column; --c) keys.emplace_back("Left");
+  for (int r = 3; r < row; ++r) keys.emplace_back("Down");
+  for (int r = 3; r > row; --r) keys.emplace_back("Up");
+  return keys;
+}
+
+std::string PlaceByKeys(int column, int row) {
+  std::string lines;
+  for (const std::string& key : ArrowsTo(column, row)) lines += "key " + key + "\n";
+  return lines + "key Enter\n";
+}
+
+std::string PlaceAllByKeys(Order first, Order second) {
+  std::string lines;
+  for (int k = 0; k < 25; ++k) {
+    const Cell a = first(k), b = second(k);
+    lines += PlaceByKeys(a.column, a.row) + PlaceByKeys(b.column, b.row);
+  }
+  return lines;
+}
+
+Script& Script::Shot(const std::string& name) {
+  for (int i = 0; i < 8; ++i) text_ += "wait 0\n";
+  text_ += "shot " + name + "\n";
+  return *this;
+}
+
+Script& Script::Click(int x, int y, const std::string& button) {
+  return *this << "click " + std::to_string(x) + " " + std::to_string(y) + " " + button;
 }
 
 }  // namespace e2e

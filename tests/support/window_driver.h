@@ -1,0 +1,147 @@
+// Drives the real program in its window under a virtual X server: a shell
+// script types keys and clicks with xdotool, shoots the window with
+// ImageMagick's import and closes it as a window manager's close button does
+// (python3 sends the message). Header only: it is compiled into the test
+// program, which knows where the source tree is.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e.h"
+
+namespace e2e {
+
+// A build without the window says so when it is asked to open one.
+inline bool BuiltWithoutWindow() {
+  static const bool without = [] {
+    // With the points file, start-up does not wait for a key first.
+    const std::string dir = MakeGameDirWithPoints("window-probe");
+    const RunResult r = RunCommand(
+        dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QuintgrPath(), "--no-mouse", "--mute"});
+    return r.err.find("built without a window") != std::string::npos;
+  }();
+  return without;
+}
+
+inline bool WindowToolsMissing() {
+  for (const char* tool : {"xvfb-run", "xdotool", "import", "python3"}) {
+    if (std::system(("command -v " + std::string(tool) + " >/dev/null 2>&1").c_str()) != 0) return true;
+  }
+  return false;
+}
+
+#define SKIP_WITHOUT_WINDOW() \
+  if (e2e::BuiltWithoutWindow()) GTEST_SKIP() << "built without the window"
+
+#define SKIP_WITHOUT_X_TOOLS()  \
+  SKIP_WITHOUT_WINDOW();        \
+  if (e2e::WindowToolsMissing()) GTEST_SKIP() << "needs xvfb-run, xdotool, import and python3"
+
+// Asks a window to close the way a window manager's close button does (there
+// is no window manager under Xvfb): the WM_DELETE_WINDOW message of the
+// WM_PROTOCOLS client message.
+inline constexpr char kCloseWindowPy[] = R"py(import ctypes, sys
+x = ctypes.cdll.LoadLibrary("libX11.so.6")
+x.XOpenDisplay.restype = ctypes.c_void_p
+x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x.XInternAtom.restype = ctypes.c_ulong
+x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x.XFlush.argtypes = [ctypes.c_void_p]
+d = x.XOpenDisplay(None)
+w = int(sys.argv[1])
+e = Event()
+e.xclient.type = 33
+e.xclient.window = w
+e.xclient.message_type = x.XInternAtom(d, b"WM_PROTOCOLS", 0)
+e.xclient.format = 32
+e.xclient.data[0] = x.XInternAtom(d, b"WM_DELETE_WINDOW", 0)
+x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
+x.XFlush(d)
+)py";
+
+// Shell helpers for the driver scripts: start the program in its window,
+// wait for transcript lines or a file, shoot the window, close it, wait for
+// the program's end and print "exit=CODE". A sanitized build reads the
+// suppressions of the window libraries' memory; other builds ignore them.
+inline constexpr char kDriverPrelude[] = R"sh(set -u
+unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
+export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/audio.raw"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SUPPRESSIONS:print_suppressions=0"
+cd "$DIR"
+start() {
+  "$QUINTGR" --scale=1 --log="$DIR/log.txt" "$@" >"$DIR/out.txt" 2>"$DIR/err.txt" &
+  PID=$!
+  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintagridell$' | head -n 1)
+  [ -n "$WID" ] || { echo "no window"; kill -9 $PID; exit 1; }
+  xdotool windowfocus --sync "$WID" 2>/dev/null
+  sleep 0.5
+}
+waitlog() {  # COUNT PATTERN: wait until the transcript has COUNT matching lines
+  i=0
+  while [ "$(grep -c -- "$2" "$DIR/log.txt" 2>/dev/null)" -lt "$1" ]; do
+    i=$((i + 1)); [ $i -gt 400 ] && { echo "timeout waiting for $2"; return 1; }
+    sleep 0.05
+  done
+}
+shoot() { sleep 0.5; import -window "$WID" "$DIR/$1.png"; }
+waitfile() {
+  i=0
+  while [ ! -e "$1" ]; do
+    i=$((i + 1)); [ $i -gt 400 ] && { echo "timeout waiting for $1"; return 1; }
+    sleep 0.05
+  done
+}
+finish() {
+  python3 "$DIR/close.py" "$WID"
+  waitexit
+}
+waitexit() {
+  i=0
+  while kill -0 $PID 2>/dev/null; do
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "still running"; kill -9 $PID; break; }
+    sleep 0.05
+  done
+  wait $PID
+  echo "exit=$?"
+}
+)sh";
+
+struct WindowRun {
+  RunResult driver;  // the driver script's own output: "exit=N" at the end
+  std::string log, out, err;  // the program's transcript, standard output and error
+};
+
+// Runs the driver prelude and body under xvfb-run in dir.
+inline WindowRun RunInWindow(const std::string& dir, const std::string& body) {
+  WriteFile(dir + "/close.py", kCloseWindowPy);
+  WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + QuintgrPath() + "'\nSUPPRESSIONS='" +
+                                    QG_SOURCE_DIR + "/tests/support/lsan.supp'\n" + kDriverPrelude + body);
+  WindowRun run;
+  run.driver = RunCommand(dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh",
+                                dir + "/driver.sh"});
+  run.log = ReadFile(dir + "/log.txt");
+  run.out = ReadFile(dir + "/out.txt");
+  run.err = ReadFile(dir + "/err.txt");
+  return run;
+}
+
+// The xdotool keys that place one card: from the centre cell to (column,
+// row), then Return; each key after a space.
+inline std::string XKeysToPlace(int column, int row) {
+  std::string keys;
+  for (const std::string& arrow : ArrowsTo(column, row)) keys += " " + arrow;
+  return keys + " Return";
+}
+
+}  // namespace e2e
