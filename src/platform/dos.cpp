@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/backend.h"
@@ -115,8 +115,7 @@ void MouseDriverCall(Registers& regs) {
       if (d.x != oldX || d.y != oldY) m.Changed();
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 

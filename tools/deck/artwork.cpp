@@ -204,8 +204,8 @@ bool StemShape(double u, double v, double top) {
 bool SuitShape(int suit, double u, double v) {
   switch (suit) {
     case kClubs:
-      return InCircle(u, v, 0, -0.56, 0.4) || InCircle(u, v, -0.52, 0.1, 0.4) ||
-             InCircle(u, v, 0.52, 0.1, 0.4) || InCircle(u, v, 0, -0.05, 0.28) || StemShape(u, v, 0.15);
+      return InCircle(u, v, 0, -0.56, 0.4) || InCircle(u, v, -0.52, 0.1, 0.4) || InCircle(u, v, 0.52, 0.1, 0.4) ||
+             InCircle(u, v, 0, -0.05, 0.28) || StemShape(u, v, 0.15);
     case kDiamonds: return std::fabs(u) / 0.75 + std::fabs(v) <= 1.0;
     case kHearts: return HeartShape(u, v);
     default: return (v <= 0.55 && HeartShape(u, 1.0 - (v + 1.0) / 1.55 * 2.0)) || StemShape(u, v, 0.3);
@@ -320,84 +320,30 @@ void DrawFigure(Canvas& c, int rank, int suit) {
   constexpr int kX = 14, kY = 3;
   switch (rank) {
     case kKing:
-      c.Paint({"...y......yy......y...",
-               "...yy....yyyy....yy...",
-               "...yyy..yyyyyy..yyy...",
-               "...yyyyyyyyyyyyyyyy...",
-               "...yyryyyyrryyyyyryy..",
-               "...yyyyyyyyyyyyyyyy...",
-               "....kkkkkkkkkkkkkk....",
-               "....kk..........kk....",
-               "....k...kk..kk...k....",
-               "....k............k....",
-               "....k.....kk.....k....",
-               "....kg..........gk....",
-               "....kgg..rrrr..ggk....",
-               ".....ggggggggggggg....",
-               "......gggggggggg......",
-               "....rr..gggggg..rr....",
-               "..rrrrrwwggggwwrrrrr..",
-               ".rrrrrwkwwwwwwkwrrrrr.",
-               "rrrrrrwwwwkwwwwwrrrrrr",
-               "rrrrrrrrryyyyrrrrrrrrr",
-               "rrrrrrrrryrryrrrrrrrrr",
-               "rrrrrrrrryyyyrrrrrrrrr",
-               "rrrrrrrrrrrrrrrrrrrrrr",
-               "yyyyyyyyyyyyyyyyyyyyyy"},
+      c.Paint({"...y......yy......y...", "...yy....yyyy....yy...", "...yyy..yyyyyy..yyy...", "...yyyyyyyyyyyyyyyy...",
+               "...yyryyyyrryyyyyryy..", "...yyyyyyyyyyyyyyyy...", "....kkkkkkkkkkkkkk....", "....kk..........kk....",
+               "....k...kk..kk...k....", "....k............k....", "....k.....kk.....k....", "....kg..........gk....",
+               "....kgg..rrrr..ggk....", ".....ggggggggggggg....", "......gggggggggg......", "....rr..gggggg..rr....",
+               "..rrrrrwwggggwwrrrrr..", ".rrrrrwkwwwwwwkwrrrrr.", "rrrrrrwwwwkwwwwwrrrrrr", "rrrrrrrrryyyyrrrrrrrrr",
+               "rrrrrrrrryrryrrrrrrrrr", "rrrrrrrrryyyyrrrrrrrrr", "rrrrrrrrrrrrrrrrrrrrrr", "yyyyyyyyyyyyyyyyyyyyyy"},
               kX, kY, suit);
       break;
     case kQueen:
-      c.Paint({"......................",
-               "........y.yy.y........",
-               "........yyyyyy........",
-               "........yryyry........",
-               "......nnnnnnnnnn......",
-               ".....nnkkkkkkkknn.....",
-               ".....nk........kn.....",
-               ".....nk.kk..kk.kn.....",
-               "....nnk........knn....",
-               "....nnk...kk...knn....",
-               "....nnk........knn....",
-               "....nnnk..rr..knnn....",
-               "....nnnnkkkkkknnnn....",
-               "....nnnnn....nnnnn....",
-               "....nnnnnyyyynnnnn....",
-               "......bb.yrry.bb......",
-               "..bbbbbbbbyybbbbbbbb..",
-               ".bbbbbbbbbbbbbbbbbbbb.",
-               "bbbbbbbrrrrrrrrbbbbbbb",
-               "bbbbbbbbrRRRRrbbbbbbbb",
-               "bbbbbbbbbrRRrbbbbbbbbb",
-               "bbbbbbbbbbrrbbbbbbbbbb",
-               "bbbbbbbbbbbbbbbbbbbbbb",
-               "rrrrrrrrrrrrrrrrrrrrrr"},
+      c.Paint({"......................", "........y.yy.y........", "........yyyyyy........", "........yryyry........",
+               "......nnnnnnnnnn......", ".....nnkkkkkkkknn.....", ".....nk........kn.....", ".....nk.kk..kk.kn.....",
+               "....nnk........knn....", "....nnk...kk...knn....", "....nnk........knn....", "....nnnk..rr..knnn....",
+               "....nnnnkkkkkknnnn....", "....nnnnn....nnnnn....", "....nnnnnyyyynnnnn....", "......bb.yrry.bb......",
+               "..bbbbbbbbyybbbbbbbb..", ".bbbbbbbbbbbbbbbbbbbb.", "bbbbbbbrrrrrrrrbbbbbbb", "bbbbbbbbrRRRRrbbbbbbbb",
+               "bbbbbbbbbrRRrbbbbbbbbb", "bbbbbbbbbbrrbbbbbbbbbb", "bbbbbbbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrrrrrrr"},
               kX, kY, suit);
       break;
     default:  // jack
-      c.Paint({".....................R",
-               "....................RR",
-               "......bbbbbbbbbb..RR..",
-               ".....bbbbbbbbbbbbRR...",
-               "....bbbbbbbbbbbbbb....",
-               "...yyyyyyyyyyyyyyyy...",
-               "....nnkkkkkkkkkknn....",
-               "....nk..........kn....",
-               "....nk..kk..kk..kn....",
-               "....nk..........kn....",
-               ".....k....kk....k.....",
-               ".....k..........k.....",
-               ".....k...rrrr...k.....",
-               "......k........k......",
-               ".......kkkkkkkk.......",
-               "........k....k........",
-               "..rrrrrrryyyyrrrrrrr..",
-               ".rrrrrrrrryyrrrrrrrrr.",
-               "rrrrrrrrrrrrrrrrrrrrrr",
-               "rrrrrrrrrryyrrrrrrrrrr",
-               "rrrrrrrrrrrrrrrrrrrrrr",
-               "rrrrrrrrrryyrrrrrrrrrr",
-               "rrrrrrrrrrrrrrrrrrrrrr",
-               "yyyyyyyyyyyyyyyyyyyyyy"},
+      c.Paint({".....................R", "....................RR", "......bbbbbbbbbb..RR..", ".....bbbbbbbbbbbbRR...",
+               "....bbbbbbbbbbbbbb....", "...yyyyyyyyyyyyyyyy...", "....nnkkkkkkkkkknn....", "....nk..........kn....",
+               "....nk..kk..kk..kn....", "....nk..........kn....", ".....k....kk....k.....", ".....k..........k.....",
+               ".....k...rrrr...k.....", "......k........k......", ".......kkkkkkkk.......", "........k....k........",
+               "..rrrrrrryyyyrrrrrrr..", ".rrrrrrrrryyrrrrrrrrr.", "rrrrrrrrrrrrrrrrrrrrrr", "rrrrrrrrrryyrrrrrrrrrr",
+               "rrrrrrrrrrrrrrrrrrrrrr", "rrrrrrrrrryyrrrrrrrrrr", "rrrrrrrrrrrrrrrrrrrrrr", "yyyyyyyyyyyyyyyyyyyyyy"},
               kX, kY, suit);
       break;
   }
