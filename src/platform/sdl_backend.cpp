@@ -72,11 +72,26 @@ constexpr double kVolume = 0.18;
 constexpr std::int64_t kAudioIdleCloseMs = 3000;
 
 // The mouse driver's arrow: X black, . white, space transparent; hot spot top left.
+// clang-format off
 constexpr std::array<const char*, 16> kArrow = {
-    "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ", "X.....X    ",
-    "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ", "X.X X..X   ",
-    "XX  X..X   ", "     X..X  ", "     X..X  ", "      XX   ",
+    "XX         ",
+    "X.X        ",
+    "X..X       ",
+    "X...X      ",
+    "X....X     ",
+    "X.....X    ",
+    "X......X   ",
+    "X.......X  ",
+    "X........X ",
+    "X.....XXXXX",
+    "X..X..X    ",
+    "X.X X..X   ",
+    "XX  X..X   ",
+    "     X..X  ",
+    "     X..X  ",
+    "      XX   ",
 };
+// clang-format on
 
 constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph)";
 

@@ -316,38 +316,95 @@ void DrawAce(Canvas& c, int suit) {
 
 // The figures of the court cards, 22 pixels wide: k dark, g grey, w white,
 // y yellow, r red, R light red, b light blue, n brown, s the suit's colour.
+// One picture row per line:
+// clang-format off
 void DrawFigure(Canvas& c, int rank, int suit) {
   constexpr int kX = 14, kY = 3;
   switch (rank) {
     case kKing:
-      c.Paint({"...y......yy......y...", "...yy....yyyy....yy...", "...yyy..yyyyyy..yyy...", "...yyyyyyyyyyyyyyyy...",
-               "...yyryyyyrryyyyyryy..", "...yyyyyyyyyyyyyyyy...", "....kkkkkkkkkkkkkk....", "....kk..........kk....",
-               "....k...kk..kk...k....", "....k............k....", "....k.....kk.....k....", "....kg..........gk....",
-               "....kgg..rrrr..ggk....", ".....ggggggggggggg....", "......gggggggggg......", "....rr..gggggg..rr....",
-               "..rrrrrwwggggwwrrrrr..", ".rrrrrwkwwwwwwkwrrrrr.", "rrrrrrwwwwkwwwwwrrrrrr", "rrrrrrrrryyyyrrrrrrrrr",
-               "rrrrrrrrryrryrrrrrrrrr", "rrrrrrrrryyyyrrrrrrrrr", "rrrrrrrrrrrrrrrrrrrrrr", "yyyyyyyyyyyyyyyyyyyyyy"},
+      c.Paint({"...y......yy......y...",
+               "...yy....yyyy....yy...",
+               "...yyy..yyyyyy..yyy...",
+               "...yyyyyyyyyyyyyyyy...",
+               "...yyryyyyrryyyyyryy..",
+               "...yyyyyyyyyyyyyyyy...",
+               "....kkkkkkkkkkkkkk....",
+               "....kk..........kk....",
+               "....k...kk..kk...k....",
+               "....k............k....",
+               "....k.....kk.....k....",
+               "....kg..........gk....",
+               "....kgg..rrrr..ggk....",
+               ".....ggggggggggggg....",
+               "......gggggggggg......",
+               "....rr..gggggg..rr....",
+               "..rrrrrwwggggwwrrrrr..",
+               ".rrrrrwkwwwwwwkwrrrrr.",
+               "rrrrrrwwwwkwwwwwrrrrrr",
+               "rrrrrrrrryyyyrrrrrrrrr",
+               "rrrrrrrrryrryrrrrrrrrr",
+               "rrrrrrrrryyyyrrrrrrrrr",
+               "rrrrrrrrrrrrrrrrrrrrrr",
+               "yyyyyyyyyyyyyyyyyyyyyy"},
               kX, kY, suit);
       break;
     case kQueen:
-      c.Paint({"......................", "........y.yy.y........", "........yyyyyy........", "........yryyry........",
-               "......nnnnnnnnnn......", ".....nnkkkkkkkknn.....", ".....nk........kn.....", ".....nk.kk..kk.kn.....",
-               "....nnk........knn....", "....nnk...kk...knn....", "....nnk........knn....", "....nnnk..rr..knnn....",
-               "....nnnnkkkkkknnnn....", "....nnnnn....nnnnn....", "....nnnnnyyyynnnnn....", "......bb.yrry.bb......",
-               "..bbbbbbbbyybbbbbbbb..", ".bbbbbbbbbbbbbbbbbbbb.", "bbbbbbbrrrrrrrrbbbbbbb", "bbbbbbbbrRRRRrbbbbbbbb",
-               "bbbbbbbbbrRRrbbbbbbbbb", "bbbbbbbbbbrrbbbbbbbbbb", "bbbbbbbbbbbbbbbbbbbbbb", "rrrrrrrrrrrrrrrrrrrrrr"},
+      c.Paint({"......................",
+               "........y.yy.y........",
+               "........yyyyyy........",
+               "........yryyry........",
+               "......nnnnnnnnnn......",
+               ".....nnkkkkkkkknn.....",
+               ".....nk........kn.....",
+               ".....nk.kk..kk.kn.....",
+               "....nnk........knn....",
+               "....nnk...kk...knn....",
+               "....nnk........knn....",
+               "....nnnk..rr..knnn....",
+               "....nnnnkkkkkknnnn....",
+               "....nnnnn....nnnnn....",
+               "....nnnnnyyyynnnnn....",
+               "......bb.yrry.bb......",
+               "..bbbbbbbbyybbbbbbbb..",
+               ".bbbbbbbbbbbbbbbbbbbb.",
+               "bbbbbbbrrrrrrrrbbbbbbb",
+               "bbbbbbbbrRRRRrbbbbbbbb",
+               "bbbbbbbbbrRRrbbbbbbbbb",
+               "bbbbbbbbbbrrbbbbbbbbbb",
+               "bbbbbbbbbbbbbbbbbbbbbb",
+               "rrrrrrrrrrrrrrrrrrrrrr"},
               kX, kY, suit);
       break;
     default:  // jack
-      c.Paint({".....................R", "....................RR", "......bbbbbbbbbb..RR..", ".....bbbbbbbbbbbbRR...",
-               "....bbbbbbbbbbbbbb....", "...yyyyyyyyyyyyyyyy...", "....nnkkkkkkkkkknn....", "....nk..........kn....",
-               "....nk..kk..kk..kn....", "....nk..........kn....", ".....k....kk....k.....", ".....k..........k.....",
-               ".....k...rrrr...k.....", "......k........k......", ".......kkkkkkkk.......", "........k....k........",
-               "..rrrrrrryyyyrrrrrrr..", ".rrrrrrrrryyrrrrrrrrr.", "rrrrrrrrrrrrrrrrrrrrrr", "rrrrrrrrrryyrrrrrrrrrr",
-               "rrrrrrrrrrrrrrrrrrrrrr", "rrrrrrrrrryyrrrrrrrrrr", "rrrrrrrrrrrrrrrrrrrrrr", "yyyyyyyyyyyyyyyyyyyyyy"},
+      c.Paint({".....................R",
+               "....................RR",
+               "......bbbbbbbbbb..RR..",
+               ".....bbbbbbbbbbbbRR...",
+               "....bbbbbbbbbbbbbb....",
+               "...yyyyyyyyyyyyyyyy...",
+               "....nnkkkkkkkkkknn....",
+               "....nk..........kn....",
+               "....nk..kk..kk..kn....",
+               "....nk..........kn....",
+               ".....k....kk....k.....",
+               ".....k..........k.....",
+               ".....k...rrrr...k.....",
+               "......k........k......",
+               ".......kkkkkkkk.......",
+               "........k....k........",
+               "..rrrrrrryyyyrrrrrrr..",
+               ".rrrrrrrrryyrrrrrrrrr.",
+               "rrrrrrrrrrrrrrrrrrrrrr",
+               "rrrrrrrrrryyrrrrrrrrrr",
+               "rrrrrrrrrrrrrrrrrrrrrr",
+               "rrrrrrrrrryyrrrrrrrrrr",
+               "rrrrrrrrrrrrrrrrrrrrrr",
+               "yyyyyyyyyyyyyyyyyyyyyy"},
               kX, kY, suit);
       break;
   }
 }
+// clang-format on
 
 // The letter of a court card, twice the index size, in a frame; a suit sign
 // in each of the two corners that the index leaves free.
