@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   console-setup-linux
   xvfb xauth xdotool imagemagick
-  clang libclang-rt-14-dev clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

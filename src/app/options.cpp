@@ -90,8 +90,9 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
     if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {
-          {"scale", "N"}, {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"}, {"dump", "DIR"}, {"log", "FILE"}};
+      static const char* const kForms[][2] = {{"scale", "N"},       {"script", "FILE"},
+                                              {"clock", "YYYY-MM-DDTHH:MM:SS"},
+                                              {"dump", "DIR"},      {"log", "FILE"}};
       std::string form;
       for (const auto& f : kForms) {
         if (name == f[0]) form = f[1];

@@ -36,8 +36,8 @@ constexpr std::uint8_t LeftKey = 75;
 constexpr std::uint8_t RightKey = 77;
 
 bool CellIsEmpty(int column, int row) {
-  return Board[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(column)]
-              [static_cast<std::size_t>(row)] == 0;
+  return Board[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] ==
+         0;
 }
 
 int StepBack(int value) { return value == 1 ? 5 : value - 1; }
@@ -45,7 +45,9 @@ int StepOn(int value) { return value == 5 ? 1 : value + 1; }
 
 }  // namespace
 
-CellPos PointToCell(int x, int y) { return {(x - 15 - CurrentPlayer * 355) / 51 + 1, (y - 40) / 56 + 1}; }
+CellPos PointToCell(int x, int y) {
+  return {(x - 15 - CurrentPlayer * 355) / 51 + 1, (y - 40) / 56 + 1};
+}
 
 void Beep() { Write('\a'); }
 
@@ -83,10 +85,18 @@ void PickCellByKeys() {
     LastKey = ReadKey();
     if (LastKey == 0) LastKey = ReadKey();
     switch (LastKey) {
-      case UpKey: CellRow = StepBack(CellRow); break;
-      case DownKey: CellRow = StepOn(CellRow); break;
-      case LeftKey: CellColumn = StepBack(CellColumn); break;
-      case RightKey: CellColumn = StepOn(CellColumn); break;
+      case UpKey:
+        CellRow = StepBack(CellRow);
+        break;
+      case DownKey:
+        CellRow = StepOn(CellRow);
+        break;
+      case LeftKey:
+        CellColumn = StepBack(CellColumn);
+        break;
+      case RightKey:
+        CellColumn = StepOn(CellColumn);
+        break;
       case EscapeKey:
         if (AskQuit()) Halt(0);  // the prompt has closed graphics
         break;
@@ -98,7 +108,8 @@ void PickCellByKeys() {
           Beep();
         }
         break;
-      default: Beep();
+      default:
+        Beep();
     }
     DrawCursor(CurrentPlayer, PreviousColumn, PreviousRow);
   } while (!CellChosen);

@@ -39,22 +39,10 @@ void MouseStatus(int& x, int& y, int& left, int& right) {
   x = static_cast<std::int16_t>(regs.cx);
   y = static_cast<std::int16_t>(regs.dx);
   switch (regs.bx) {
-    case 0:
-      left = 0;
-      right = 0;
-      break;
-    case 1:
-      left = 1;
-      right = 0;
-      break;
-    case 2:
-      left = 0;
-      right = 1;
-      break;
-    case 3:
-      left = 1;
-      right = 1;
-      break;
+    case 0: left = 0; right = 0; break;
+    case 1: left = 1; right = 0; break;
+    case 2: left = 0; right = 1; break;
+    case 3: left = 1; right = 1; break;
     default: break;  // a third button is down: the flags stay as they were
   }
 }

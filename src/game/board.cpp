@@ -22,12 +22,12 @@ void RescorePlayer(int player) {
   PlayerScore& score = Scores[player];
   score.Total = 0;
   for (int c = 1; c <= 5; ++c) {
-    score.Lines[c] =
-        static_cast<std::int16_t>(EvaluateLine({grid[c][1], grid[c][2], grid[c][3], grid[c][4], grid[c][5]}));
+    score.Lines[c] = static_cast<std::int16_t>(
+        EvaluateLine({grid[c][1], grid[c][2], grid[c][3], grid[c][4], grid[c][5]}));
   }
   for (int r = 1; r <= 5; ++r) {
-    score.Lines[5 + r] =
-        static_cast<std::int16_t>(EvaluateLine({grid[1][r], grid[2][r], grid[3][r], grid[4][r], grid[5][r]}));
+    score.Lines[5 + r] = static_cast<std::int16_t>(
+        EvaluateLine({grid[1][r], grid[2][r], grid[3][r], grid[4][r], grid[5][r]}));
   }
   int total = 0;
   for (int line = 1; line <= 10; ++line) total += score.Lines[line];

@@ -54,10 +54,14 @@ HandCategory ClassifyLine(const LineCells& cells) {
     if (rankCount[r] == 2) ++pairs;
   }
   switch (most) {
-    case 4: return FourOfAKind;
-    case 3: return pairs > 0 ? FullHouse : ThreeOfAKind;
-    case 2: return pairs == 2 ? TwoPairs : OnePair;
-    default: return Nothing;
+    case 4:
+      return FourOfAKind;
+    case 3:
+      return pairs > 0 ? FullHouse : ThreeOfAKind;
+    case 2:
+      return pairs == 2 ? TwoPairs : OnePair;
+    default:
+      return Nothing;
   }
 }
 

@@ -24,7 +24,7 @@ namespace {
 
 // In the order of the ScoreTable entries 0..8; Nothing has no key.
 constexpr std::array<std::string_view, 9> Keys = {"Roya", "Runn", "4 of", "Stra", "Full",
-                                                  "3 of", "Flus", "2 pa", "1 pa"};
+                                                   "3 of", "Flus", "2 pa", "1 pa"};
 
 constexpr std::size_t MaxLine = 255;
 

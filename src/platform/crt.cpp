@@ -57,8 +57,12 @@ void Put(std::uint8_t c) {
     case kBackspace:
       if (t.column > 1) --t.column;
       return;
-    case kLineFeed: NextRow(t); return;
-    case kCarriageReturn: t.column = 1; return;
+    case kLineFeed:
+      NextRow(t);
+      return;
+    case kCarriageReturn:
+      t.column = 1;
+      return;
     default:
       CellAt(t, t.column, t.row) = platform::TextCell{c, t.attr};
       if (++t.column > platform::kTextColumns) {

@@ -16,8 +16,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <string>
 
 #include "platform/backend.h"
@@ -115,7 +115,8 @@ void MouseDriverCall(Registers& regs) {
       if (d.x != oldX || d.y != oldY) m.Changed();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -90,8 +90,8 @@ void FillRect(platform::GraphicsState& g, std::int64_t x1, std::int64_t y1, std:
 }
 
 // The steps i in [0, length] at which start + step * i lies in [lo, hi].
-bool StepRange(std::int64_t start, int step, std::int64_t length, std::int64_t lo, std::int64_t hi, std::int64_t& first,
-               std::int64_t& last) {
+bool StepRange(std::int64_t start, int step, std::int64_t length, std::int64_t lo, std::int64_t hi,
+               std::int64_t& first, std::int64_t& last) {
   if (step > 0) {
     first = lo - start;
     last = hi - start;
@@ -125,9 +125,9 @@ void DrawLine(platform::GraphicsState& g, std::int64_t x1, std::int64_t y1, std:
   for (std::int64_t i = first; i <= last; ++i) {
     const std::int64_t offset =
         major == 0 ? 0
-                   : static_cast<std::int64_t>(
-                         (Wide{2} * static_cast<Wide>(i) * static_cast<Wide>(minor) + static_cast<Wide>(major)) /
-                         (Wide{2} * static_cast<Wide>(major)));
+                   : static_cast<std::int64_t>((Wide{2} * static_cast<Wide>(i) * static_cast<Wide>(minor) +
+                                                static_cast<Wide>(major)) /
+                                               (Wide{2} * static_cast<Wide>(major)));
     const std::int64_t x = xMajor ? x1 + sx * i : x1 + sx * offset;
     const std::int64_t y = xMajor ? y1 + sy * offset : y1 + sy * i;
     if (!OnScreen(x, y)) continue;
@@ -363,9 +363,9 @@ void PutImage(int x, int y, std::span<const std::uint8_t> picture, int op) {
       std::uint8_t& dest = At(page, px, py);
       switch (op) {
         case XORPut: dest ^= pixel; break;
-        case 2: dest |= pixel; break;                                  // OR
-        case 3: dest &= pixel; break;                                  // AND
-        case 4: dest = static_cast<std::uint8_t>(~pixel & 15); break;  // NOT
+        case 2: dest |= pixel; break;                                       // OR
+        case 3: dest &= pixel; break;                                       // AND
+        case 4: dest = static_cast<std::uint8_t>(~pixel & 15); break;       // NOT
         default: dest = pixel; break;
       }
     }

@@ -100,7 +100,9 @@ class HeadlessBackend final : public Backend {
       const ScriptEvent& e = config_.events[next_];
       const bool starved = read && m.keys.empty();
       switch (e.kind) {
-        case ScriptEvent::Shot: WriteShot(m, e.name); break;
+        case ScriptEvent::Shot:
+          WriteShot(m, e.name);
+          break;
         case ScriptEvent::Move:
           if (m.mouse.installed) {
             m.mouse.x = std::clamp(e.x, m.mouse.minX, std::max(m.mouse.minX, m.mouse.maxX));

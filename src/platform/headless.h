@@ -12,8 +12,8 @@ namespace platform {
 
 struct HeadlessConfig {
   std::vector<ScriptEvent> events;
-  DateTime start;       // virtual date and time at start
-  std::string dumpDir;  // where shot files go
+  DateTime start;      // virtual date and time at start
+  std::string dumpDir; // where shot files go
 };
 std::unique_ptr<Backend> MakeHeadlessBackend(HeadlessConfig config);
 

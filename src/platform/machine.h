@@ -22,8 +22,8 @@ using Page = std::array<std::uint8_t, kScreenWidth * kScreenHeight>;  // colour 
 
 struct GraphicsState {
   std::array<Page, 2> pages{};
-  int activePage = 0;        // where drawing and GetImage act
-  int visualPage = 0;        // what the monitor shows
+  int activePage = 0;   // where drawing and GetImage act
+  int visualPage = 0;   // what the monitor shows
   bool initialised = false;  // InitGraph has entered the mode
   int bkColor = 0;           // how pixel value 0 shows
   int color = 15;
@@ -46,10 +46,10 @@ struct TextScreen {
 };
 
 struct MouseDriver {
-  bool installed = true;  // false with --no-mouse: interrupt 0x33 changes nothing
-  int x = 320, y = 175;   // pointer position in screen pixels
-  int buttons = 0;        // bit 0 left, bit 1 right, bit 2 middle
-  int showCount = -1;     // the driver's visibility counter: shown while it is 0
+  bool installed = true;   // false with --no-mouse: interrupt 0x33 changes nothing
+  int x = 320, y = 175;    // pointer position in screen pixels
+  int buttons = 0;         // bit 0 left, bit 1 right, bit 2 middle
+  int showCount = -1;      // the driver's visibility counter: shown while it is 0
   int minX = 0, maxX = 639, minY = 0, maxY = 349;
   bool changeReported = true;  // the last button change was seen by a status query
 };
@@ -60,9 +60,9 @@ struct Machine {
   TextScreen text;
   std::deque<std::uint8_t> keys;  // the keyboard buffer; an extended key is 0 then its code
   MouseDriver mouse;
-  int toneHz = 0;  // the speaker, 0 when silent
+  int toneHz = 0;                 // the speaker, 0 when silent
   std::int64_t toneStartMs = 0;
-  std::uint64_t generation = 0;  // bumped by every change of what the monitor shows
+  std::uint64_t generation = 0;   // bumped by every change of what the monitor shows
 
   void Changed() { ++generation; }
 };

@@ -41,8 +41,7 @@ bool DecodePicture(std::span<const std::uint8_t> record, PixelImage& image) {
   image.pixels.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   for (int y = 0; y < height; ++y) {
     for (int plane = 3; plane >= 0; --plane) {
-      const std::uint8_t* row =
-          &record[4 + (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(3 - plane)) * b];
+      const std::uint8_t* row = &record[4 + (static_cast<std::size_t>(y) * 4 + static_cast<std::size_t>(3 - plane)) * b];
       for (int x = 0; x < width; ++x) {
         if (row[x / 8] & (0x80 >> (x % 8))) {
           image.pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)] |=

@@ -9,9 +9,9 @@
 
 #include <cerrno>
 #include <csetjmp>
+#include <new>
 #include <cstdio>
 #include <cstring>
-#include <new>
 
 namespace platform {
 
@@ -154,7 +154,8 @@ bool ReadRgbPng(const std::string& path, RgbImage& image, std::string& error) {
   if (ctx.png != nullptr) ctx.info = png_create_info_struct(ctx.png);
   const bool created = ctx.png != nullptr && ctx.info != nullptr;
   const bool ok = created && ReadWithLibpng(ctx, job);
-  png_destroy_read_struct(ctx.png != nullptr ? &ctx.png : nullptr, ctx.info != nullptr ? &ctx.info : nullptr, nullptr);
+  png_destroy_read_struct(ctx.png != nullptr ? &ctx.png : nullptr, ctx.info != nullptr ? &ctx.info : nullptr,
+                          nullptr);
   std::fclose(ctx.file);
   if (!ok) {
     if (job.tooLarge) {

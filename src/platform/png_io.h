@@ -11,7 +11,8 @@
 namespace platform {
 
 // Writes width*height colour indexes as a palette PNG through kEgaPalette.
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes);
+bool WriteIndexedPng(const std::string& path, int width, int height,
+                     const std::vector<std::uint8_t>& indexes);
 
 struct RgbImage {
   int width = 0;

@@ -28,9 +28,10 @@ struct KeyName {
 const std::vector<KeyName>& KeyNames() {
   static const std::vector<KeyName> names = [] {
     std::vector<KeyName> n = {
-        {"Enter", {13}},  {"Esc", {27}},     {"Space", {32}},   {"Backspace", {8}}, {"Tab", {9}},
-        {"Up", {0, 72}},  {"Down", {0, 80}}, {"Left", {0, 75}}, {"Right", {0, 77}}, {"Home", {0, 71}},
-        {"End", {0, 79}}, {"PgUp", {0, 73}}, {"PgDn", {0, 81}}, {"Ins", {0, 82}},   {"Del", {0, 83}},
+        {"Enter", {13}},     {"Esc", {27}},       {"Space", {32}},     {"Backspace", {8}},
+        {"Tab", {9}},        {"Up", {0, 72}},     {"Down", {0, 80}},   {"Left", {0, 75}},
+        {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},    {"PgUp", {0, 73}},
+        {"PgDn", {0, 81}},   {"Ins", {0, 82}},    {"Del", {0, 83}},
     };
     static const char* const fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
     for (int i = 0; i < 10; ++i) n.push_back({fkeys[i], {0, static_cast<unsigned char>(59 + i)}});

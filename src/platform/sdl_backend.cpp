@@ -57,7 +57,7 @@ namespace platform {
 namespace {
 
 constexpr char kTitle[] = "Quintagridell";
-constexpr int kDisplayWidth = 640;  // the 4:3 shape at scale 1
+constexpr int kDisplayWidth = 640;   // the 4:3 shape at scale 1
 constexpr int kDisplayHeight = 480;
 constexpr std::size_t kBiosKeyLimit = 15;
 constexpr std::int64_t kBlinkMs = 267;
@@ -72,26 +72,11 @@ constexpr double kVolume = 0.18;
 constexpr std::int64_t kAudioIdleCloseMs = 3000;
 
 // The mouse driver's arrow: X black, . white, space transparent; hot spot top left.
-// clang-format off
 constexpr std::array<const char*, 16> kArrow = {
-    "XX         ",
-    "X.X        ",
-    "X..X       ",
-    "X...X      ",
-    "X....X     ",
-    "X.....X    ",
-    "X......X   ",
-    "X.......X  ",
-    "X........X ",
-    "X.....XXXXX",
-    "X..X..X    ",
-    "X.X X..X   ",
-    "XX  X..X   ",
-    "     X..X  ",
-    "     X..X  ",
-    "      XX   ",
+    "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ", "X.....X    ",
+    "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ", "X.X X..X   ",
+    "XX  X..X   ", "     X..X  ", "     X..X  ", "      XX   ",
 };
-// clang-format on
 
 constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph)";
 
@@ -416,6 +401,7 @@ class SdlBackend final : public Backend {
 
   DateTime Now() override { return LocalDateTime(); }
 
+
   void Tone(int hz) override { speaker_.Tone(hz, NowMs()); }
   void Bell() override { speaker_.Bell(NowMs()); }
 
@@ -688,10 +674,12 @@ class SdlBackend final : public Backend {
 
   void Handle(Machine& m, const SDL_Event& e) {
     switch (e.type) {
-      case SDL_QUIT: Halt(0);
+      case SDL_QUIT:
+        Halt(0);
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
-          case SDL_WINDOWEVENT_CLOSE: Halt(0);
+          case SDL_WINDOWEVENT_CLOSE:
+            Halt(0);
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (hostButtons_ != 0) {
               hostButtons_ = 0;
@@ -740,17 +728,17 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT     ? 1
-                        : e.button.button == SDL_BUTTON_RIGHT  ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 4
-                                                               : 0;
+        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                        : e.button.button == SDL_BUTTON_MIDDLE                                    ? 4
+                                                                                                  : 0;
         if (bit == 0 || !m.mouse.installed) break;
         hostButtons_ = e.type == SDL_MOUSEBUTTONDOWN ? hostButtons_ | bit : hostButtons_ & ~bit;
         QueueMouse(m, Move(e.button.x, e.button.y));
         QueueMouse(m, MouseChange{true, 0, 0, hostButtons_});
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -8,6 +8,7 @@
 // than the 83,484 bytes of the 54 records are ever read.
 #include "screens/card_file.h"
 
+
 #include <cstdio>
 
 #include "platform/crt.h"
@@ -51,8 +52,8 @@ std::string CheckCardFile(const std::vector<std::uint8_t>& bytes) {
     }
   }
   if (badCount == 0) return "";
-  std::string problem = "record " + std::to_string(firstBad) + " has the header " + std::to_string(widthLess1) + ", " +
-                        std::to_string(heightLess1) + " (a " + std::to_string(widthLess1 + 1) + "x" +
+  std::string problem = "record " + std::to_string(firstBad) + " has the header " + std::to_string(widthLess1) +
+                        ", " + std::to_string(heightLess1) + " (a " + std::to_string(widthLess1 + 1) + "x" +
                         std::to_string(heightLess1 + 1) + " picture), 49, 54 needed";
   if (badCount > 1) problem += " (" + std::to_string(badCount) + " bad records in all)";
   return problem;

@@ -41,9 +41,12 @@ TEST(ClockE2e, HandsAtTheExampleTimes) {
     const char* clock;
     Tip second, minute, hour;
   } cases[] = {
-      {"1990-06-05T02:10:15", {14, 0}, {12, -5}, {8, -3}}, {"1990-06-05T10:20:15", {14, 0}, {12, 5}, {-7, -4}},
-      {"1990-06-05T16:03:05", {7, -9}, {4, -10}, {8, 3}},  {"1990-06-05T04:58:02", {3, -10}, {-3, -10}, {5, 6}},
-      {"1990-06-05T03:00:20", {12, 5}, {0, -10}, {9, 0}},  {"1990-06-05T18:30:45", {-14, 0}, {0, 10}, {0, 7}},
+      {"1990-06-05T02:10:15", {14, 0}, {12, -5}, {8, -3}},
+      {"1990-06-05T10:20:15", {14, 0}, {12, 5}, {-7, -4}},
+      {"1990-06-05T16:03:05", {7, -9}, {4, -10}, {8, 3}},
+      {"1990-06-05T04:58:02", {3, -10}, {-3, -10}, {5, 6}},
+      {"1990-06-05T03:00:20", {12, 5}, {0, -10}, {9, 0}},
+      {"1990-06-05T18:30:45", {-14, 0}, {0, 10}, {0, 7}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clock);
@@ -67,9 +70,8 @@ TEST(ClockE2e, HandsAtTheExampleTimes) {
 
 TEST(ClockE2e, TheSecondHandMovesWhileAMouseTurnWaits) {
   const std::string dir = e2e::MakeGameDirWithPoints("clock-mouse");
-  const e2e::RunResult run =
-      e2e::RunGame(dir, {"--clock=1990-06-05T02:10:15"},
-                   std::string(kNames) + "wait 1\nshot before\nwait 5000\nshot after\nkey Esc\n");
+  const e2e::RunResult run = e2e::RunGame(dir, {"--clock=1990-06-05T02:10:15"},
+                                          std::string(kNames) + "wait 1\nshot before\nwait 5000\nshot after\nkey Esc\n");
   ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
   const e2e::Shot before = e2e::LoadShot(dir + "/before.png");
   const e2e::Shot after = e2e::LoadShot(dir + "/after.png");

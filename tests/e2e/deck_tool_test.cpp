@@ -39,8 +39,7 @@ std::vector<std::uint8_t> DefaultDeck() { return Bytes(e2e::ReadFile(e2e::Defaul
 
 platform::PixelImage Picture(const std::vector<std::uint8_t>& deck, int record) {
   platform::PixelImage p;
-  EXPECT_TRUE(
-      platform::DecodePicture(std::span(deck).subspan(static_cast<std::size_t>(record - 1) * kRecord, kRecord), p));
+  EXPECT_TRUE(platform::DecodePicture(std::span(deck).subspan(static_cast<std::size_t>(record - 1) * kRecord, kRecord), p));
   return p;
 }
 
@@ -195,8 +194,8 @@ TEST(DeckTool, CheckTellsWhatIsWrong) {
        "  record 7 has the header 63, 54 (a 64x55 picture), 49, 54 needed (50x55)\n"
        "  record 10 has the header 49, 256 (a 50x257 picture), 49, 54 needed (50x55)\n",
        ""},
-      {"long.tpg", 0,
-       "long.tpg: a usable deck, 54 pictures of 50x55\n  the 10 bytes after the 54th record are ignored\n", ""},
+      {"long.tpg", 0, "long.tpg: a usable deck, 54 pictures of 50x55\n  the 10 bytes after the 54th record are ignored\n",
+       ""},
       {"folder.tpg", 1, "", "quintgr-deck: folder.tpg: cannot be read: it is a directory\n"},
       {"gone.tpg", 1, "", "quintgr-deck: gone.tpg: cannot be read: no such file or directory\n"},
   };
@@ -259,10 +258,12 @@ TEST(DeckTool, ExportDrawsTheSheetAndImportGivesBackTheSameBytes) {
 // written, and import gives the deck as the board shows it.
 TEST(DeckTool, ExportNotesWhatTheSheetCannotShow) {
   const std::string dir = e2e::MakeTempDir("deck-loss");
-  std::vector<std::uint8_t> deck = MakeDeck(
-      [](int record, int x, int y) { return static_cast<std::uint8_t>(record == 5 && x == 10 && y == 10 ? 1 : 15); });
-  const std::vector<std::uint8_t> shown = MakeDeck(
-      [](int record, int x, int y) { return static_cast<std::uint8_t>(record == 5 && x == 10 && y == 10 ? 0 : 15); });
+  std::vector<std::uint8_t> deck = MakeDeck([](int record, int x, int y) {
+    return static_cast<std::uint8_t>(record == 5 && x == 10 && y == 10 ? 1 : 15);
+  });
+  const std::vector<std::uint8_t> shown = MakeDeck([](int record, int x, int y) {
+    return static_cast<std::uint8_t>(record == 5 && x == 10 && y == 10 ? 0 : 15);
+  });
   deck[2 * kRecord + kRecord - 1] = 0x55;  // record 3's reserved bytes
   e2e::WriteFile(dir + "/odd.tpg", Text(deck) + "tail");
   const e2e::RunResult r = Tool(dir, {"export", "odd.tpg", "odd.png"});
@@ -325,13 +326,12 @@ TEST(DeckTool, ExportRefusesWhatIsNoUsableDeckAndNeverOverwritesIt) {
 
   e2e::RunResult r = Tool(dir, {"export", "short.tpg", "sheet.png"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.err,
-            "quintgr-deck: short.tpg: not a usable deck:\n  it holds 5 bytes, 83484 needed (54 records of 1546)\n");
+  EXPECT_EQ(r.err, "quintgr-deck: short.tpg: not a usable deck:\n  it holds 5 bytes, 83484 needed (54 records of 1546)\n");
   EXPECT_FALSE(e2e::FileExists(dir + "/sheet.png"));
 
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"export", "cards.tpg", "cards.tpg"},
-                                               {"export", "cards.tpg", "./cards.tpg"},
-                                               {"import", "cards.tpg", "cards.tpg"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"export", "cards.tpg", "cards.tpg"}, {"export", "cards.tpg", "./cards.tpg"},
+        {"import", "cards.tpg", "cards.tpg"}}) {
     r = Tool(dir, args);
     EXPECT_EQ(r.exitCode, 2) << args[2];
     EXPECT_EQ(Bytes(e2e::ReadFile(dir + "/cards.tpg")), DefaultDeck());
@@ -345,8 +345,8 @@ TEST(DeckTool, ExportRefusesWhatIsNoUsableDeckAndNeverOverwritesIt) {
 TEST(DeckTool, AnyFileContentIsReportedNotCrashedOn) {
   const std::string dir = e2e::MakeTempDir("deck-any");
   std::mt19937 random(11);
-  for (std::size_t size :
-       {std::size_t{3}, std::size_t{kRecord}, std::size_t{kDeck - 1}, std::size_t{kDeck}, std::size_t{kDeck + 999}}) {
+  for (std::size_t size : {std::size_t{3}, std::size_t{kRecord}, std::size_t{kDeck - 1}, std::size_t{kDeck},
+                           std::size_t{kDeck + 999}}) {
     std::string bytes(size, '\0');
     for (char& b : bytes) b = static_cast<char>(random());
     e2e::WriteFile(dir + "/any.tpg", bytes);
@@ -372,14 +372,8 @@ TEST(DeckTool, HelpAndBadUsage) {
     EXPECT_EQ(r.err, "");
   }
   const std::vector<std::vector<std::string>> bad = {
-      {},
-      {"frob"},
-      {"make"},
-      {"make", "a", "b"},
-      {"export", "a"},
-      {"import", "a", "b", "c"},
-      {"check", "--force", "a"},
-      {"check", ""},
+      {}, {"frob"}, {"make"}, {"make", "a", "b"}, {"export", "a"}, {"import", "a", "b", "c"},
+      {"check", "--force", "a"}, {"check", ""},
   };
   for (const auto& args : bad) {
     r = Tool(dir, args);
@@ -397,8 +391,8 @@ TEST(DeckTool, HelpAndBadUsage) {
 // of the built deck, its value 0 in the board's blue.
 TEST(DeckTool, TheGameShowsTheDefaultDecksPictures) {
   const std::string dir = e2e::MakeGameDirWithPoints("deck-game");
-  const e2e::RunResult r = e2e::RunGame(dir, {"--no-mouse", "--clock=1990-06-05T12:00:00"},
-                                        "type Ann\nkey Enter\ntype Bob\nkey Enter\nwait 1\nshot board\n");
+  const e2e::RunResult r =
+      e2e::RunGame(dir, {"--no-mouse", "--clock=1990-06-05T12:00:00"}, "type Ann\nkey Enter\ntype Bob\nkey Enter\nwait 1\nshot board\n");
   EXPECT_EQ(r.exitCode, 3) << r.err;
   const platform::RgbImage board = ReadPng(dir + "/board.png");
   ASSERT_EQ(board.width, 640);

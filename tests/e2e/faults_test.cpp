@@ -43,8 +43,8 @@ std::string KeyboardGame() { return e2e::PlaceAllByKeys(e2e::RowByRow, e2e::RowB
 // Two games with the same players; the panel of the first is shot under
 // "Play again ?".
 std::string TwoGames() {
-  return "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + KeyboardGame() + "key y\nshot panel\nkey y\n" + KeyboardGame() +
-         "key n\n";
+  return "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + KeyboardGame() + "key y\nshot panel\nkey y\n" +
+         KeyboardGame() + "key n\n";
 }
 
 std::vector<std::string> Listing(const std::string& dir) {
@@ -57,15 +57,8 @@ std::vector<std::string> Listing(const std::string& dir) {
 // The game's command line for a run in another folder: script, transcript
 // and shots go to out, the card and score-table files are named in full.
 std::vector<std::string> GameCommand(const std::string& out, const std::string& cards) {
-  return {e2e::QuintgrPath(),
-          "--headless",
-          "--no-mouse",
-          kClock,
-          "--script=" + out + "/script.txt",
-          "--log=" + out + "/log.txt",
-          "--dump=" + out,
-          cards,
-          e2e::PointsFilePath()};
+  return {e2e::QuintgrPath(), "--headless", "--no-mouse", kClock, "--script=" + out + "/script.txt",
+          "--log=" + out + "/log.txt", "--dump=" + out, cards, e2e::PointsFilePath()};
 }
 
 // Runs a shell snippet in a private mount namespace: $1 is the folder to
@@ -84,11 +77,11 @@ bool CanMount() {
   static const bool can = [] {
     const std::string dir = e2e::MakeTempDir("faults-probe");
     fs::create_directories(dir + "/m");
-    const e2e::RunResult r =
-        e2e::RunCommand(dir, {"/usr/bin/env", "unshare", "-m", "/bin/sh", "-c",
-                              "mount -t tmpfs -o size=64k quintgr-probe \"$1\" && mount --bind \"$1\" \"$1\" && "
-                              "mount -o remount,bind,ro \"$1\" && ! touch \"$1/x\" 2>/dev/null",
-                              "sh", dir + "/m"});
+    const e2e::RunResult r = e2e::RunCommand(
+        dir, {"/usr/bin/env", "unshare", "-m", "/bin/sh", "-c",
+              "mount -t tmpfs -o size=64k quintgr-probe \"$1\" && mount --bind \"$1\" \"$1\" && "
+              "mount -o remount,bind,ro \"$1\" && ! touch \"$1/x\" 2>/dev/null",
+              "sh", dir + "/m"});
     return r.exitCode == 0;
   }();
   return can;
@@ -143,10 +136,11 @@ TEST(Faults, ReadOnlyHighScoreFolderKeepsTheOldListAndPlayGoesOn) {
   e2e::WriteFile(out + "/script.txt", TwoGames());
   const std::vector<std::string> before = Listing(folder);
 
-  const e2e::RunResult r = RunWithMount(out, folder,
-                                        "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 97\n"
-                                        "cd \"$1\" && shift 2 && exec \"$@\"",
-                                        GameCommand(out, folder + "/cards.tpg"));
+  const e2e::RunResult r = RunWithMount(
+      out, folder,
+      "mount --bind \"$1\" \"$1\" && mount -o remount,bind,ro \"$1\" || exit 97\n"
+      "cd \"$1\" && shift 2 && exec \"$@\"",
+      GameCommand(out, folder + "/cards.tpg"));
   ASSERT_NE(r.exitCode, 97) << r.err;
   EXPECT_EQ(r.exitCode, 0) << r.err << r.log;
   EXPECT_EQ(Count(r.log, "tone 900 50\n"), 2) << r.log;
@@ -171,18 +165,18 @@ TEST(Faults, FullDiskDuringTheRewriteLosesNothingAndPlayGoesOn) {
     if (oldList) e2e::WriteFile(out + "/old.hi", kOldList);
     e2e::WriteFile(out + "/script.txt", TwoGames());
 
-    const e2e::RunResult r =
-        RunWithMount(out, folder,
-                     "mount -t tmpfs -o size=64k quintgr-full \"$1\" || exit 97\n"
-                     "d=\"$1\"; o=\"$2\"; shift 2\n"
-                     "if [ -f \"$o/old.hi\" ]; then cp \"$o/old.hi\" \"$d/quintgr.hi\" || exit 98; fi\n"
-                     "cat /dev/zero >\"$d/filler\" 2>/dev/null\n"
-                     "[ \"$(df -P \"$d\" | awk 'NR == 2 { print $4 }')\" = 0 ] || exit 99\n"
-                     "cd \"$d\" && \"$@\"; code=$?\n"
-                     "cp \"$d/quintgr.hi\" \"$o/after.hi\" 2>/dev/null\n"
-                     "ls -A \"$d\" >\"$o/listing.txt\"\n"
-                     "exit $code",
-                     GameCommand(out, out + "/cards.tpg"));
+    const e2e::RunResult r = RunWithMount(
+        out, folder,
+        "mount -t tmpfs -o size=64k quintgr-full \"$1\" || exit 97\n"
+        "d=\"$1\"; o=\"$2\"; shift 2\n"
+        "if [ -f \"$o/old.hi\" ]; then cp \"$o/old.hi\" \"$d/quintgr.hi\" || exit 98; fi\n"
+        "cat /dev/zero >\"$d/filler\" 2>/dev/null\n"
+        "[ \"$(df -P \"$d\" | awk 'NR == 2 { print $4 }')\" = 0 ] || exit 99\n"
+        "cd \"$d\" && \"$@\"; code=$?\n"
+        "cp \"$d/quintgr.hi\" \"$o/after.hi\" 2>/dev/null\n"
+        "ls -A \"$d\" >\"$o/listing.txt\"\n"
+        "exit $code",
+        GameCommand(out, out + "/cards.tpg"));
     ASSERT_NE(r.exitCode, 97) << r.err;
     ASSERT_NE(r.exitCode, 98) << r.err;
     ASSERT_NE(r.exitCode, 99) << "the filler did not fill the disk";

@@ -62,8 +62,7 @@ std::string ReadText(const e2e::Shot& s, int x, int y, int n) {
     char found = '?';
     for (const auto& [c, cell] : Glyphs()) {
       bool same = true;
-      for (int i = 0; i < 64 && same; ++i)
-        same = s.At(x + 8 * k + i % 8, y + i / 8) == cell[static_cast<std::size_t>(i)];
+      for (int i = 0; i < 64 && same; ++i) same = s.At(x + 8 * k + i % 8, y + i / 8) == cell[static_cast<std::size_t>(i)];
       if (same) {
         found = c;
         break;
@@ -152,10 +151,8 @@ struct Lines {
 
 Lines Score(const Grid& g, const Table& table) {
   Lines s;
-  for (int c = 1; c <= 5; ++c)
-    s.line[static_cast<std::size_t>(c)] = LinePoints({g[c][1], g[c][2], g[c][3], g[c][4], g[c][5]}, table);
-  for (int r = 1; r <= 5; ++r)
-    s.line[static_cast<std::size_t>(5 + r)] = LinePoints({g[1][r], g[2][r], g[3][r], g[4][r], g[5][r]}, table);
+  for (int c = 1; c <= 5; ++c) s.line[static_cast<std::size_t>(c)] = LinePoints({g[c][1], g[c][2], g[c][3], g[c][4], g[c][5]}, table);
+  for (int r = 1; r <= 5; ++r) s.line[static_cast<std::size_t>(5 + r)] = LinePoints({g[1][r], g[2][r], g[3][r], g[4][r], g[5][r]}, table);
   for (int i = 1; i <= 10; ++i) s.total += s.line[static_cast<std::size_t>(i)];
   return s;
 }
@@ -204,10 +201,7 @@ void PlayGame(Script& s, Order first, Order second, const std::string& tag) {
     if (k == 20) {
       // The centre is taken in both orders by now: Enter there and a key
       // without action beep, Escape and No go on with the same placement.
-      s << "key Enter"
-        << "key x"
-        << "key Esc"
-        << "key n";
+      s << "key Enter" << "key x" << "key Esc" << "key n";
     }
     s.Place(first(k));
     if (k == 0) s.Shot(tag + "_first");
@@ -288,10 +282,8 @@ void CheckFinishedBoard(const e2e::Shot& s, Order first, Order second, const Tab
 TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
   const std::string dir = e2e::MakeGameDirWithPoints("two-games");
   Script s;
-  s.Shot("rules") << "type Ann"
-                  << "key Enter";
-  s.Shot("names") << "type Bob"
-                  << "key Enter";
+  s.Shot("rules") << "type Ann" << "key Enter";
+  s.Shot("names") << "type Bob" << "key Enter";
   s.Shot("board1");
   PlayGame(s, RowByRow, Skewed, "game1");
   s << "key Down";  // an extended key ends the notice and leaves nothing queued
@@ -300,8 +292,7 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
   s.Shot("board2");
   PlayGame(s, Skewed, RowByRow, "game2");
   s << "key Down";
-  s.Shot("again2") << "key x"
-                   << "key n";
+  s.Shot("again2") << "key x" << "key n";
 
   const e2e::RunResult run = e2e::RunGame(dir, {"--no-mouse", "--clock=1990-06-05T14:30:00"}, s.Text());
   ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
@@ -398,18 +389,10 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
 TEST(KeyboardGame, NewPlayersSeeTheRulesAgain) {
   const std::string dir = e2e::MakeGameDirWithPoints("new-players");
   Script s;
-  s << "type Ann"
-    << "key Enter"
-    << "type Bob"
-    << "key Enter";
+  s << "type Ann" << "key Enter" << "type Bob" << "key Enter";
   PlayGame(s, RowByRow, RowByRow, "game1");
-  s << "key Down"
-    << "key y"
-    << "key n";
-  s.Shot("rules2") << "type Cy"
-                   << "key Enter"
-                   << "type Di"
-                   << "key Enter";
+  s << "key Down" << "key y" << "key n";
+  s.Shot("rules2") << "type Cy" << "key Enter" << "type Di" << "key Enter";
   s.Shot("board2");
   const e2e::RunResult run = e2e::RunGame(dir, {"--no-mouse", "--clock=2001-02-03T04:05:06"}, s.Text());
   // The script ends in the second game's first turn.
@@ -433,15 +416,10 @@ TEST(KeyboardGame, NewPlayersSeeTheRulesAgain) {
 TEST(KeyboardGame, QuitConfirmedLeavesNoHighScores) {
   const std::string dir = e2e::MakeGameDirWithPoints("quit");
   Script s;
-  s << "type Ann"
-    << "key Enter"
-    << "type Bob"
-    << "key Enter";
+  s << "type Ann" << "key Enter" << "type Bob" << "key Enter";
   s.Place({1, 1}).Place({2, 2}).Place({3, 1});
   s << "key Esc";
-  s.Shot("quit") << "key N"
-                 << "key Esc"
-                 << "key y";
+  s.Shot("quit") << "key N" << "key Esc" << "key y";
   const e2e::RunResult run = e2e::RunGame(dir, {"--no-mouse"}, s.Text());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   const std::vector<std::string> log = SplitLines(run.log);

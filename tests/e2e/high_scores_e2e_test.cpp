@@ -41,7 +41,7 @@ e2e::Cell LeftColumnFirst(int k) { return {k / 5 + 1, k % 5 + 1}; }
 std::string GameScript(const std::string& name1, const std::string& name2, e2e::Order second) {
   std::string script = "type " + name1 + "\nkey Enter\ntype " + name2 + "\nkey Enter\n";
   script += e2e::PlaceAllByKeys(e2e::RowByRow, second);
-  script += "key Space\n";                           // ends the end notice
+  script += "key Space\n";  // ends the end notice
   for (int i = 0; i < 8; ++i) script += "wait 1\n";  // run on to the question
   return script + "shot panel\nkey n\n";
 }
@@ -209,8 +209,7 @@ TEST(HighScoresE2e, AnUnwritableFolderKeepsTheOldFile) {
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   e2e::WriteFile(shots + "/script.txt", GameScript("Ann", "Bob", LeftColumnFirst));
   const e2e::RunResult run = e2e::RunCommand(
-      dir,
-      {e2e::QuintgrPath(), "--headless", "--script=" + shots + "/script.txt", "--dump=" + shots, "--no-mouse", kClock});
+      dir, {e2e::QuintgrPath(), "--headless", "--script=" + shots + "/script.txt", "--dump=" + shots, "--no-mouse", kClock});
   fs::permissions(dir, fs::perms::owner_all);
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(e2e::ReadFile(dir + "/quintgr.hi"), old);

@@ -41,9 +41,7 @@ class Script : public e2e::Script {
   // the click wait take the key before the next event (its look for a
   // second key would take a key that came next).
   Script& KeyAt(int x, int y, const std::string& key) {
-    *this << "move " + std::to_string(x) + " " + std::to_string(y) << "wait 0"
-          << "wait 0"
-          << "key " + key;
+    *this << "move " + std::to_string(x) + " " + std::to_string(y) << "wait 0" << "wait 0" << "key " + key;
     for (int i = 0; i < 6; ++i) *this << "wait 0";
     return *this;
   }
@@ -54,13 +52,7 @@ class Script : public e2e::Script {
 };
 
 // The wait keeps the first click back until the game asks for it.
-void NewPlayers(Script& s) {
-  s << "type Ann"
-    << "key Enter"
-    << "type Bob"
-    << "key Enter"
-    << "wait 0";
-}
+void NewPlayers(Script& s) { s << "type Ann" << "key Enter" << "type Bob" << "key Enter" << "wait 0"; }
 
 // Both players' placements by clicks, with refused clicks and keys mixed in:
 // 6 beeps a game.
@@ -105,14 +97,12 @@ TEST(MouseGame, TwoGamesPlayedWithClicksAndAnswers) {
   Script s;
   NewPlayers(s);
   PlayGame(s, RowByRow, Backwards);
-  s << "wait 60000";              // past midnight
-  s.Shot("end1").Click(600, 10);  // any click ends the notice
-  s.Shot("again1") << "key y"
-                   << "wait 0";       // "Play again ?" by letter
-  s.Click(500, 100).Click(319, 340);  // beside the buttons, then YES
+  s << "wait 60000";  // past midnight
+  s.Shot("end1").Click(600, 10);                  // any click ends the notice
+  s.Shot("again1") << "key y" << "wait 0";       // "Play again ?" by letter
+  s.Click(500, 100).Click(319, 340);             // beside the buttons, then YES
   PlayGame(s, Backwards, RowByRow);
-  s.Shot("end2") << "key Down"
-                 << "wait 0";                         // a key ends the notice too
+  s.Shot("end2") << "key Down" << "wait 0";      // a key ends the notice too
   s.Click(269, 340).Click(320, 345).Click(320, 344);  // the ring is ignored, then NO
 
   const e2e::RunResult run = e2e::RunGame(dir, {"--clock=1999-12-31T23:59:30"}, s.Text());
@@ -166,8 +156,7 @@ TEST(MouseGame, BothButtonsEndTheGameAndLeaveTheHighScoresAlone) {
   Script s;
   NewPlayers(s);
   s.ClickCell(0, {3, 3});
-  s << "move 500 200"
-    << "down both";
+  s << "move 500 200" << "down both";
   const e2e::RunResult run = e2e::RunGame(dir, {}, s.Text());
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(run.log.ends_with("mode text\nexit 0\n")) << run.log;

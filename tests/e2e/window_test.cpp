@@ -274,8 +274,7 @@ waitexit
   // Before the first sample and after the last there is silence.
   auto silentFor = [&samples](std::ptrdiff_t from, std::ptrdiff_t step) {
     for (int n = 0; n < 20; ++n, from += step) {
-      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) &&
-          samples[static_cast<std::size_t>(from)] != 0) {
+      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) && samples[static_cast<std::size_t>(from)] != 0) {
         return false;
       }
     }
@@ -393,8 +392,9 @@ TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
   for (bool scoreTable : {true, false}) {
     const std::string dir =
         scoreTable ? e2e::MakeGameDirWithPoints("window-nodisplay") : e2e::MakeGameDir("window-nodisplay-wait");
-    const e2e::RunResult r = e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                   "SDL_VIDEODRIVER", e2e::QuintgrPath(), "--no-mouse", "--mute"});
+    const e2e::RunResult r =
+        e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                              e2e::QuintgrPath(), "--no-mouse", "--mute"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_EQ(Count(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n"), 1) << r.out;
     EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool usable = quintgr::CheckCardFile(bytes).empty();
   if (usable) {
     for (int k = 0; k < quintgr::PictureCount; ++k) {
-      std::span<const std::uint8_t> record(bytes.data() + k * quintgr::PictureRecordBytes, quintgr::PictureRecordBytes);
+      std::span<const std::uint8_t> record(bytes.data() + k * quintgr::PictureRecordBytes,
+                                           quintgr::PictureRecordBytes);
       PutImage(600, 320, record, k % 2 == 0 ? CopyPut : XORPut);
     }
   }

@@ -69,7 +69,7 @@ std::array<std::uint8_t, 10> Model(std::string_view bytes) {
   const std::string_view text = bytes.substr(0, bytes.find('\x1a'));
   const std::vector<ModelLine> lines = SplitLines(text);
   static constexpr std::array<std::string_view, 9> keys = {"Roya", "Runn", "4 of", "Stra", "Full",
-                                                           "3 of", "Flus", "2 pa", "1 pa"};
+                                                          "3 of", "Flus", "2 pa", "1 pa"};
   std::array<std::uint8_t, 10> table = quintgr::BuiltInScoreTable;
   std::size_t next = 0, at = 0;
   const auto readLine = [&]() -> std::string_view {
@@ -112,7 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   quintgr::ScoreTable = quintgr::BuiltInScoreTable;
   quintgr::LoadScoreTable(path);
-  const std::array<std::uint8_t, 10> expected = Model(std::string_view(reinterpret_cast<const char*>(data), size));
+  const std::array<std::uint8_t, 10> expected =
+      Model(std::string_view(reinterpret_cast<const char*>(data), size));
   if (quintgr::ScoreTable != expected) __builtin_trap();
   return 0;
 }

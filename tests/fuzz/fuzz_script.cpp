@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<platform::ScriptEvent> events;
   std::string error;
-  const bool ok = platform::ParseScript(std::string_view(reinterpret_cast<const char*>(data), size), events, error);
+  const bool ok = platform::ParseScript(
+      std::string_view(reinterpret_cast<const char*>(data), size), events, error);
   if (!ok && error.empty()) __builtin_trap();
   for (const platform::ScriptEvent& e : events) {
     if (e.kind == platform::ScriptEvent::Shot &&

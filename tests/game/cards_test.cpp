@@ -62,8 +62,8 @@ TEST(Cards, KnownIndexes) {
     ImageIndex index;
     int suit, rank;
   };
-  for (const Case& c :
-       {Case{21, 1, 1, 2}, Case{141, 13, 1, 14}, Case{22, 14, 2, 2}, Case{144, 52, 4, 14}, Case{113, 36, 3, 11}}) {
+  for (const Case& c : {Case{21, 1, 1, 2}, Case{141, 13, 1, 14}, Case{22, 14, 2, 2}, Case{144, 52, 4, 14},
+                        Case{113, 36, 3, 11}}) {
     EXPECT_EQ(ImageIndexOf(c.code), c.index) << c.code;
     EXPECT_EQ(SuitOf(c.index), c.suit) << c.index;
     EXPECT_EQ(RankOf(c.index), c.rank) << c.index;

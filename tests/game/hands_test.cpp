@@ -36,29 +36,44 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {"-- -- -- -- --", Nothing},      {"A1 -- -- -- --", Nothing},
-    {"A1 K1 Q1 J1 --", Nothing},  // four of a royal flush
-    {"A1 22 33 44 --", Nothing},  // four-card run with the low ace
-    {"51 62 73 84 --", Nothing},  // four-card run
-    {"21 51 81 T1 --", Nothing},  // four of one suit
-    {"A1 A2 -- -- --", OnePair},  // the low-ace count is not a second pair
-    {"A1 21 22 33 44", OnePair},      {"A1 A2 21 31 41", OnePair},
-    {"51 52 93 94 --", TwoPairs},     {"31 32 K3 K1 Q2", TwoPairs},
-    {"A1 A2 K3 K1 Q2", TwoPairs},     {"31 32 33 -- --", ThreeOfAKind},
-    {"31 32 33 K1 --", ThreeOfAKind}, {"31 32 33 K1 Q2", ThreeOfAKind},
-    {"A1 A2 A3 K1 --", ThreeOfAKind}, {"31 32 33 K1 K2", FullHouse},
-    {"A1 A2 A3 K1 K2", FullHouse},    {"K1 K2 K3 A1 A2", FullHouse},
-    {"71 72 73 74 --", FourOfAKind},  {"71 72 73 74 K1", FourOfAKind},
-    {"A1 A2 A3 A4 21", FourOfAKind},  {"21 51 81 T1 Q1", Flush},
-    {"A3 K3 Q3 J3 93", Flush},        {"A1 22 33 44 51", Straight},  // ace low
-    {"21 32 43 54 62", Straight},     {"T1 J2 Q1 K1 A1", Straight},  // ace high
-    {"A1 21 31 41 51", RunningFlush},                                // ace-low straight flush is no royal flush
-    {"91 T1 J1 Q1 K1", RunningFlush}, {"64 74 84 94 T4", RunningFlush},
-    {"T1 J1 Q1 K1 A1", RoyalFlush},   {"A4 K4 Q4 J4 T4", RoyalFlush},
-    {"Q1 K2 A1 21 31", Nothing},  // no wrap-around
-    {"K1 A2 21 32 43", Nothing},      {"J1 Q2 K1 A1 21", Nothing},
-    {"A1 32 43 54 61", Nothing},                                  // a gap after the low ace
-    {"A1 21 33 44 62", Nothing},      {"Q1 K1 A1 21 31", Flush},  // a wrapped run of one suit is only a flush
+    {"-- -- -- -- --", Nothing},
+    {"A1 -- -- -- --", Nothing},
+    {"A1 K1 Q1 J1 --", Nothing},        // four of a royal flush
+    {"A1 22 33 44 --", Nothing},        // four-card run with the low ace
+    {"51 62 73 84 --", Nothing},        // four-card run
+    {"21 51 81 T1 --", Nothing},        // four of one suit
+    {"A1 A2 -- -- --", OnePair},        // the low-ace count is not a second pair
+    {"A1 21 22 33 44", OnePair},
+    {"A1 A2 21 31 41", OnePair},
+    {"51 52 93 94 --", TwoPairs},
+    {"31 32 K3 K1 Q2", TwoPairs},
+    {"A1 A2 K3 K1 Q2", TwoPairs},
+    {"31 32 33 -- --", ThreeOfAKind},
+    {"31 32 33 K1 --", ThreeOfAKind},
+    {"31 32 33 K1 Q2", ThreeOfAKind},
+    {"A1 A2 A3 K1 --", ThreeOfAKind},
+    {"31 32 33 K1 K2", FullHouse},
+    {"A1 A2 A3 K1 K2", FullHouse},
+    {"K1 K2 K3 A1 A2", FullHouse},
+    {"71 72 73 74 --", FourOfAKind},
+    {"71 72 73 74 K1", FourOfAKind},
+    {"A1 A2 A3 A4 21", FourOfAKind},
+    {"21 51 81 T1 Q1", Flush},
+    {"A3 K3 Q3 J3 93", Flush},
+    {"A1 22 33 44 51", Straight},       // ace low
+    {"21 32 43 54 62", Straight},
+    {"T1 J2 Q1 K1 A1", Straight},       // ace high
+    {"A1 21 31 41 51", RunningFlush},   // ace-low straight flush is no royal flush
+    {"91 T1 J1 Q1 K1", RunningFlush},
+    {"64 74 84 94 T4", RunningFlush},
+    {"T1 J1 Q1 K1 A1", RoyalFlush},
+    {"A4 K4 Q4 J4 T4", RoyalFlush},
+    {"Q1 K2 A1 21 31", Nothing},        // no wrap-around
+    {"K1 A2 21 32 43", Nothing},
+    {"J1 Q2 K1 A1 21", Nothing},
+    {"A1 32 43 54 61", Nothing},        // a gap after the low ace
+    {"A1 21 33 44 62", Nothing},
+    {"Q1 K1 A1 21 31", Flush},          // a wrapped run of one suit is only a flush
 };
 
 }  // namespace

@@ -87,13 +87,9 @@ TEST_F(ScoreTableFileTest, NameAndValueLines) {
       {"a lone line feed is a character", "Royal Flush\r\n\n40\r\n\nFull House\r\n12\r\n", BuiltInScoreTable},
       {"a carriage return alone ends a line", "Royal Flush\r40\rFull House\r12\r", BuiltInWith({{0, 40}, {4, 12}})},
       {"Ctrl-Z ends the file", "Royal Flush\r\n40\r\n\x1a\r\nFull House\r\n12\r\n", BuiltInWith({{0, 40}})},
-      {"Ctrl-Z inside a value line",
-       "Royal Flush\r\n4\x1a"
-       "0\r\n",
-       BuiltInWith({{0, 4}})},
+      {"Ctrl-Z inside a value line", "Royal Flush\r\n4\x1a" "0\r\n", BuiltInWith({{0, 4}})},
       {"Ctrl-Z inside a name line", "Royal\x1a Flush\r\n40\r\n", BuiltInScoreTable},
-      {"the design's example",
-       "Royal Flush\r\n40\r\nFull House\r\n12\r\n1 pair\r\n2\r\n",
+      {"the design's example", "Royal Flush\r\n40\r\nFull House\r\n12\r\n1 pair\r\n2\r\n",
        {40, 30, 16, 12, 12, 6, 5, 3, 2, 0}},
       {"all nine labels",
        "Royal Flush\r\n1\r\nRunning Flush\r\n2\r\n4 of a kind\r\n3\r\nStraight\r\n4\r\nFull House\r\n5\r\n"
@@ -109,16 +105,12 @@ TEST_F(ScoreTableFileTest, ValueLines) {
     int expected;  // -1: not accepted
   };
   const std::vector<ValueCase> cases = {
-      {"0", 0},           {"255", 255},       {"40", 40},
-      {"+7", 7},          {"-0", 0},          {"$1F", 31},
-      {"$1f", 31},        {"$FF", 255},       {"  $0A", 10},
-      {"0040", 40},       {"256", -1},        {"300", -1},
-      {"-1", -1},         {"$100", -1},       {"$FFFFFFFF", -1},
-      {"35 ", -1},        {"", -1},           {"   ", -1},
-      {"\t40", -1},       {"4O", -1},         {"+", -1},
-      {"$", -1},          {"- 5", -1},        {"3.0", -1},
-      {"1e2", -1},        {"4294967336", -1}, {"99999999999999999999", -1},
-      {"40; points", -1},
+      {"0", 0},       {"255", 255},      {"40", 40},         {"+7", 7},         {"-0", 0},
+      {"$1F", 31},    {"$1f", 31},       {"$FF", 255},       {"  $0A", 10},     {"0040", 40},
+      {"256", -1},    {"300", -1},       {"-1", -1},         {"$100", -1},      {"$FFFFFFFF", -1},
+      {"35 ", -1},    {"", -1},          {"   ", -1},        {"\t40", -1},      {"4O", -1},
+      {"+", -1},      {"$", -1},         {"- 5", -1},        {"3.0", -1},       {"1e2", -1},
+      {"4294967336", -1},                {"99999999999999999999", -1},          {"40; points", -1},
   };
   for (const ValueCase& c : cases) {
     const Table got = Load("Straight\r\n" + c.line + "\r\n");
@@ -186,8 +178,8 @@ TEST_F(ScoreTableFileTest, UnreadableFileChangesNothing) {
 TEST_F(ScoreTableFileTest, SampleFile) {
   const std::string labels[9] = {"Royal Flush", "Running Flush", "4 of a kind", "Straight", "Full House",
                                  "3 of a kind", "Flush",         "2 pairs",     "1 pair"};
-  for (const std::string& path :
-       {std::string(QG_SOURCE_DIR) + "/data/quintgr.ini", std::string(QG_BINARY_DIR) + "/quintgr.ini"}) {
+  for (const std::string& path : {std::string(QG_SOURCE_DIR) + "/data/quintgr.ini",
+                                 std::string(QG_BINARY_DIR) + "/quintgr.ini"}) {
     SCOPED_TRACE(path);
     ScoreTable.fill(99);
     ScoreTable[Nothing] = 0;

@@ -34,7 +34,8 @@ int Pixel(int x, int y) { return platform::TheMachine().gfx.pages[0][static_cast
         const int want = (glyph[row] & (0x80 >> col)) ? colour : background;
         if (Pixel(px, y + row) != want) {
           return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << "," << y << "): pixel (" << px
-                                               << "," << y + row << ") is " << Pixel(px, y + row) << ", want " << want;
+                                               << "," << y + row << ") is " << Pixel(px, y + row) << ", want "
+                                               << want;
         }
       }
     }

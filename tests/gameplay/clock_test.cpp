@@ -135,9 +135,12 @@ TEST_F(Clock, HandTipsAtTheExampleTimes) {
     int hour, minute, second;
     HandTip minute_tip, hour_tip, second_tip;
   } cases[] = {
-      {3, 0, 20, {0, -10}, {9, 0}, {12, 5}},    {6, 0, 20, {0, -10}, {0, 7}, {12, 5}},
-      {9, 15, 40, {14, 0}, {-9, -1}, {-12, 5}}, {12, 30, 50, {0, 10}, {2, -6}, {-12, -5}},
-      {1, 45, 20, {-14, 0}, {7, -4}, {12, 5}},  {2, 10, 15, {12, -5}, {8, -3}, {14, 0}},
+      {3, 0, 20, {0, -10}, {9, 0}, {12, 5}},
+      {6, 0, 20, {0, -10}, {0, 7}, {12, 5}},
+      {9, 15, 40, {14, 0}, {-9, -1}, {-12, 5}},
+      {12, 30, 50, {0, 10}, {2, -6}, {-12, -5}},
+      {1, 45, 20, {-14, 0}, {7, -4}, {12, 5}},
+      {2, 10, 15, {12, -5}, {8, -3}, {14, 0}},
   };
   for (const auto& c : cases) {
     SetUp();
@@ -209,8 +212,8 @@ TEST_F(Clock, ClickWaitEndsOnAKeyWithItsCode) {
     std::uint8_t lastKey;
   } cases[] = {
       {{'a'}, 'a'},
-      {{0, 72}, 72},      // an arrow key gives its second code
-      {{'a', 'b'}, 'b'},  // a is lost
+      {{0, 72}, 72},         // an arrow key gives its second code
+      {{'a', 'b'}, 'b'},     // a is lost
       {{'a', 'b', 'c'}, 'b'},
   };
   for (const auto& c : cases) {
@@ -235,7 +238,9 @@ TEST_F(Clock, ClickWaitEndsOnAKeyWithItsCode) {
 }
 
 TEST_F(Clock, ClickWaitEndsOnAButtonWithNoKey) {
-  const struct { int mask, left, right; } cases[] = {{1, 1, 0}, {2, 0, 1}, {3, 1, 1}};
+  const struct {
+    int mask, left, right;
+  } cases[] = {{1, 1, 0}, {2, 0, 1}, {3, 1, 1}};
   for (const auto& c : cases) {
     SetUp();
     At(10, 20, 15);

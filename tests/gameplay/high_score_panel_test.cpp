@@ -34,7 +34,8 @@ int Pixel(int x, int y) { return platform::TheMachine().gfx.pages[0][static_cast
         const int want = (glyph[row] & (0x80 >> col)) ? colour : 3;
         if (Pixel(px, y + row) != want) {
           return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << "," << y << "): pixel (" << px
-                                               << "," << y + row << ") is " << Pixel(px, y + row) << ", want " << want;
+                                               << "," << y + row << ") is " << Pixel(px, y + row) << ", want "
+                                               << want;
         }
       }
     }
@@ -114,13 +115,13 @@ TEST_F(Panel, GeometryOfTheExample) {
 
 TEST_F(Panel, YellowRowsAreTheResultsOfThisGameAndTheirTwins) {
   DrawHighScorePanel(ListOf({
-      {40, kDate, "Annie6"},          // this game, player 1
-      {40, kDate, "Annie6"},          // an older entry of the same day: yellow too
-      {40, kDate, "annie6"},          // names compare with case
-      {40, " 4 JUN 1990", "Annie6"},  // another day
-      {35, kDate, "Annie6"},          // another score
-      {30, kDate, "Bob"},             // this game, player 2
-      {-3, kDate, "Bob"},             // not a used place
+      {40, kDate, "Annie6"},         // this game, player 1
+      {40, kDate, "Annie6"},         // an older entry of the same day: yellow too
+      {40, kDate, "annie6"},         // names compare with case
+      {40, " 4 JUN 1990", "Annie6"}, // another day
+      {35, kDate, "Annie6"},         // another score
+      {30, kDate, "Bob"},            // this game, player 2
+      {-3, kDate, "Bob"},            // not a used place
   }));
   const int colours[] = {14, 14, 1, 1, 1, 14};
   for (int i = 1; i <= 6; ++i) {

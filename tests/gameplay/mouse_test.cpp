@@ -47,7 +47,9 @@ TEST(Mouse, ResetFindsTheDriverAndStatusReadsPositionAndMask) {
   EXPECT_TRUE(MouseReset());
   Driver().x = 123;
   Driver().y = 45;
-  const struct { int mask, left, right; } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}};
+  const struct {
+    int mask, left, right;
+  } cases[] = {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 1}};
   for (const auto& c : cases) {
     Driver().buttons = c.mask;
     int x = -1, y = -1, left = 7, right = 7;

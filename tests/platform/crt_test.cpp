@@ -38,8 +38,7 @@ RecordingBackend& InstallRecordingBackend() {
 std::string Row(int row) {
   std::string s;
   for (int c = 0; c < platform::kTextColumns; ++c) {
-    s.push_back(static_cast<char>(
-        TheMachine().text.cells[static_cast<std::size_t>((row - 1) * platform::kTextColumns + c)].ch));
+    s.push_back(static_cast<char>(TheMachine().text.cells[static_cast<std::size_t>((row - 1) * platform::kTextColumns + c)].ch));
   }
   return s;
 }
@@ -135,10 +134,7 @@ TEST_F(CrtTest, WritingColumn80WrapsAtOnceSoALineEndLeavesAnEmptyRow) {
 TEST_F(CrtTest, TwentyFiveRowsOf79WithoutLastLineEndDoNotScroll) {
   for (int row = 1; row <= 25; ++row) {
     std::string text(79, static_cast<char>('A' + row - 1));
-    if (row < 25)
-      WriteLn(text);
-    else
-      Write(text);
+    if (row < 25) WriteLn(text); else Write(text);
   }
   EXPECT_EQ(Row(1), Padded(std::string(79, 'A')));
   EXPECT_EQ(Row(25), Padded(std::string(79, 'Y')));
@@ -149,10 +145,7 @@ TEST_F(CrtTest, OneRowOf80ScrollsTheTopRowOffTheScreen) {
   // The rules screen with one three-digit points value.
   for (int row = 1; row <= 25; ++row) {
     std::string text(row == 12 ? 80 : 79, static_cast<char>('A' + row - 1));
-    if (row < 25)
-      WriteLn(text);
-    else
-      Write(text);
+    if (row < 25) WriteLn(text); else Write(text);
   }
   EXPECT_EQ(Row(1), Padded(std::string(79, 'B')));
   EXPECT_EQ(Row(11), std::string(80, 'L'));

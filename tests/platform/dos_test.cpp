@@ -177,7 +177,7 @@ TEST_F(MouseDriverTest, ShowAndHideCount) {
   EXPECT_EQ(Driver().showCount, -3);
   Call(1);
   Call(1);
-  EXPECT_EQ(Driver().showCount, -1);        // two hides need two more shows
+  EXPECT_EQ(Driver().showCount, -1);  // two hides need two more shows
   EXPECT_EQ(TheMachine().generation, gen);  // still hidden: nothing to redraw
   Call(1);
   EXPECT_EQ(Driver().showCount, 0);
@@ -373,11 +373,11 @@ TEST(DosTextFile, LinesEndAtCarriageReturn) {
   TextFile f;
   ASSERT_TRUE(f.OpenRead(dir.Write("t.txt", "Royal Flush\r\n40\ra\nb\r\n\r\nlast")));
   EXPECT_EQ(f.ReadLine(), "Royal Flush");
-  EXPECT_EQ(f.ReadLine(), "40");    // CR alone ends a line too
-  EXPECT_EQ(f.ReadLine(), "a\nb");  // a lone LF is an ordinary character
+  EXPECT_EQ(f.ReadLine(), "40");       // CR alone ends a line too
+  EXPECT_EQ(f.ReadLine(), "a\nb");     // a lone LF is an ordinary character
   EXPECT_EQ(f.ReadLine(), "");
   EXPECT_FALSE(f.Eof());
-  EXPECT_EQ(f.ReadLine(), "last");  // the physical end ends the last line
+  EXPECT_EQ(f.ReadLine(), "last");     // the physical end ends the last line
   EXPECT_TRUE(f.Eof());
   EXPECT_EQ(f.ReadLine(), "");
   EXPECT_EQ(f.ReadChar(), 26);
@@ -408,9 +408,7 @@ TEST(DosTextFile, CtrlZEndsTheFile) {
   EXPECT_EQ(v, 0);
 
   TextFile empty;
-  ASSERT_TRUE(empty.OpenRead(dir.Write("z.txt",
-                                       "\x1A"
-                                       "40\r\n")));
+  ASSERT_TRUE(empty.OpenRead(dir.Write("z.txt", "\x1A" "40\r\n")));
   EXPECT_TRUE(empty.Eof());
 }
 
@@ -432,9 +430,7 @@ TEST(DosTextFile, LongLinesAreCutAndTheRestSkipped) {
 TEST(DosTextFile, ReadIntSkipsLineEnds) {
   TempDir dir;
   TextFile f;
-  ASSERT_TRUE(f.OpenRead(dir.Write("t.txt",
-                                   "  \r\n\r\n\t40 15-JUN-1990\r\n-3\r\nabc\r\n$1F\x1A"
-                                   "99")));
+  ASSERT_TRUE(f.OpenRead(dir.Write("t.txt", "  \r\n\r\n\t40 15-JUN-1990\r\n-3\r\nabc\r\n$1F\x1A" "99")));
   long v = 0;
   EXPECT_TRUE(f.ReadInt(v));
   EXPECT_EQ(v, 40);

@@ -24,9 +24,7 @@ using platform::kScreenWidth;
 
 platform::GraphicsState& Gfx() { return platform::TheMachine().gfx; }
 
-int Px(int page, int x, int y) {
-  return Gfx().pages[static_cast<std::size_t>(page)][static_cast<std::size_t>(y * kScreenWidth + x)];
-}
+int Px(int page, int x, int y) { return Gfx().pages[static_cast<std::size_t>(page)][static_cast<std::size_t>(y * kScreenWidth + x)]; }
 
 // Count of pixels of the page that hold colour.
 int Count(int page, int colour) {
@@ -132,22 +130,10 @@ TEST_F(GraphTest, BarFillsBothCornersInAnyOrder) {
 TEST_F(GraphTest, LineIsTheBresenhamWalkWithBothEnds) {
   SetColor(14);
   std::vector<std::tuple<int, int, int, int>> lines = {
-      {5, 5, 5, 5},
-      {0, 0, 639, 349},
-      {639, 0, 0, 349},
-      {100, 10, 100, 300},
-      {300, 40, 20, 40},
-      {10, 10, 17, 13},
-      {17, 13, 10, 10},
-      {50, 60, 53, 90},
-      {53, 90, 50, 60},
-      {320, 175, 331, 171},
+      {5, 5, 5, 5},     {0, 0, 639, 349}, {639, 0, 0, 349}, {100, 10, 100, 300}, {300, 40, 20, 40},
+      {10, 10, 17, 13}, {17, 13, 10, 10}, {50, 60, 53, 90}, {53, 90, 50, 60},    {320, 175, 331, 171},
       // partly or wholly off the screen
-      {-100, -37, 700, 400},
-      {-5, 200, 20, 180},
-      {630, -20, 660, 30},
-      {-50, -50, -1, -1},
-      {-900, 1200, 1500, -800},
+      {-100, -37, 700, 400}, {-5, 200, 20, 180}, {630, -20, 660, 30}, {-50, -50, -1, -1}, {-900, 1200, 1500, -800},
   };
   for (auto [x1, y1, x2, y2] : lines) {
     ClearDevice();
@@ -225,8 +211,7 @@ TEST_F(GraphTest, OutTextClipsAtEveryEdge) {
   SetTextJustify(CenterText, TopText);
   OutTextXY(320, 0, wide);
   EXPECT_EQ(Count(0, 15), kScreenWidth * 8);
-  for (auto [x, y] :
-       {std::pair{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX, INT_MIN}}) {
+  for (auto [x, y] : {std::pair{INT_MIN, INT_MIN}, {INT_MAX, INT_MAX}, {INT_MIN, 0}, {0, INT_MAX}, {INT_MAX, INT_MIN}}) {
     for (int h : {LeftText, CenterText, RightText}) {
       for (int v : {BottomText, CenterText, TopText}) {
         SetTextJustify(h, v);
@@ -257,7 +242,7 @@ void DrawSample(int left, int top) {
 }
 
 TEST_F(GraphTest, GetImageWritesThePlanarLayout) {
-  SetActivePage(1);        // captures read the active page
+  SetActivePage(1);  // captures read the active page
   PutPixel(200, 100, 9);   // 1001: planes 3 and 0, column 0
   PutPixel(249, 100, 6);   // 0110: planes 2 and 1, column 49
   PutPixel(208, 154, 15);  // last row, column 8
@@ -388,9 +373,9 @@ TEST_F(GraphTest, OnlyChangesToTheVisiblePageCount) {
   OutTextXY(0, 0, "hidden");
   EXPECT_EQ(m.generation, gen);
   SetActivePage(0);
-  for (auto draw :
-       {+[] { Bar(0, 0, 1, 1); }, +[] { Line(0, 0, 5, 5); }, +[] { PutPixel(3, 3, 1); }, +[] { OutTextXY(0, 0, "x"); },
-        +[] { ClearDevice(); }, +[] { SetBkColor(4); }, +[] { SetVisualPage(1); }}) {
+  for (auto draw : {+[] { Bar(0, 0, 1, 1); }, +[] { Line(0, 0, 5, 5); }, +[] { PutPixel(3, 3, 1); },
+                    +[] { OutTextXY(0, 0, "x"); }, +[] { ClearDevice(); }, +[] { SetBkColor(4); },
+                    +[] { SetVisualPage(1); }}) {
     gen = m.generation;
     draw();
     EXPECT_GT(m.generation, gen);

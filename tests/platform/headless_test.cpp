@@ -19,7 +19,8 @@ using platform::Request;
 
 namespace {
 
-std::unique_ptr<platform::Backend> Make(const std::string& script, DateTime start = {}, std::string dump = ".") {
+std::unique_ptr<platform::Backend> Make(const std::string& script, DateTime start = {},
+                                        std::string dump = ".") {
   platform::HeadlessConfig config;
   std::string error;
   EXPECT_TRUE(platform::ParseScript(script, config.events, error)) << error;

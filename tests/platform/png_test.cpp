@@ -106,8 +106,8 @@ std::string Chunk(const std::string& type, const std::string& data) {
                        static_cast<char>(v)};
   };
   const std::string body = type + data;
-  const auto crc =
-      static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+  const auto crc = static_cast<std::uint32_t>(
+      crc32(0, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
   return be32(static_cast<std::uint32_t>(data.size())) + body + be32(crc);
 }
 
@@ -134,8 +134,8 @@ TEST(PngTest, ReadFailsClearly) {
 
   // A header that claims 20000x20000 pixels is refused before anything is allocated.
   const std::string ihdr("\x00\x00\x4E\x20\x00\x00\x4E\x20\x08\x02\x00\x00\x00", 13);
-  e2e::WriteFile(Temp("huge.png"),
-                 std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", "x") + Chunk("IEND", ""));
+  e2e::WriteFile(Temp("huge.png"), std::string("\x89PNG\r\n\x1A\n", 8) + Chunk("IHDR", ihdr) + Chunk("IDAT", "x") +
+                                Chunk("IEND", ""));
   EXPECT_FALSE(platform::ReadRgbPng(Temp("huge.png"), image, error));
   EXPECT_NE(error.find("too large"), std::string::npos) << error;
 }

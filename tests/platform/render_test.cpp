@@ -43,7 +43,7 @@ TEST(RenderTest, GraphicsShowTheVisualPageWithZeroInTheBackgroundColour) {
   ASSERT_EQ(screen.size(), static_cast<std::size_t>(kScreenWidth * kScreenHeight));
   EXPECT_EQ(At(screen, 10, 10), 14);
   EXPECT_EQ(At(screen, 0, 0), 1);
-  EXPECT_EQ(At(screen, 20, 20), 1);                      // page 1 is drawn on but not shown
+  EXPECT_EQ(At(screen, 20, 20), 1);  // page 1 is drawn on but not shown
   EXPECT_EQ(platform::TheMachine().gfx.pages[0][0], 0);  // the page keeps value 0
 
   SetVisualPage(1);
@@ -55,9 +55,9 @@ TEST(RenderTest, GraphicsShowTheVisualPageWithZeroInTheBackgroundColour) {
 TEST(RenderTest, TextModeDrawsCellsInThe8x14Font) {
   platform::Machine m;
   auto& cells = m.text.cells;
-  cells[0] = {'A', 0x1E};              // yellow on blue, top left
-  cells[80 * 24 + 79] = {0xDB, 0xF0};  // black full block on bright white, bottom right
-  cells[80 * 3 + 5] = {0, 0x4F};       // code 0 is blank: only the background
+  cells[0] = {'A', 0x1E};                       // yellow on blue, top left
+  cells[80 * 24 + 79] = {0xDB, 0xF0};           // black full block on bright white, bottom right
+  cells[80 * 3 + 5] = {0, 0x4F};                // code 0 is blank: only the background
   const auto screen = platform::RenderScreen(m);
   for (int row = 0; row < 14; ++row) {
     for (int col = 0; col < 8; ++col) {
@@ -104,10 +104,10 @@ TEST(RenderTest, CodePage437BothWays) {
     char32_t u;
     int code;
   };
-  for (const Case& c :
-       {Case{U'A', 65}, Case{U' ', 32}, Case{U'~', 126}, Case{U'\u263A', 1}, Case{U'\u2660', 6}, Case{U'\u2302', 127},
-        Case{U'\u00C7', 128}, Case{U'\u2592', 177}, Case{U'\u03B1', 224}, Case{U'\u00A0', 255}, Case{U'\u03B2', 225},
-        Case{U'\n', -1}, Case{U'\x7F', -1}, Case{U'\u20AC', -1}, Case{U'\U0001F600', -1}}) {
+  for (const Case& c : {Case{U'A', 65}, Case{U' ', 32}, Case{U'~', 126}, Case{U'\u263A', 1}, Case{U'\u2660', 6},
+                        Case{U'\u2302', 127}, Case{U'\u00C7', 128}, Case{U'\u2592', 177}, Case{U'\u03B1', 224},
+                        Case{U'\u00A0', 255}, Case{U'\u03B2', 225}, Case{U'\n', -1}, Case{U'\x7F', -1},
+                        Case{U'\u20AC', -1}, Case{U'\U0001F600', -1}}) {
     EXPECT_EQ(platform::UnicodeToCp437(c.u), c.code) << std::hex << static_cast<unsigned>(c.u);
   }
 }

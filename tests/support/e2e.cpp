@@ -27,8 +27,8 @@ std::string PointsFilePath() { return std::string(QG_BINARY_DIR) + "/quintgr.ini
 
 std::string MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
-  fs::path dir =
-      fs::path(QG_BINARY_DIR) / "e2e-runs" / (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::path dir = fs::path(QG_BINARY_DIR) / "e2e-runs" /
+                 (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();

@@ -204,8 +204,8 @@ bool StemShape(double u, double v, double top) {
 bool SuitShape(int suit, double u, double v) {
   switch (suit) {
     case kClubs:
-      return InCircle(u, v, 0, -0.56, 0.4) || InCircle(u, v, -0.52, 0.1, 0.4) || InCircle(u, v, 0.52, 0.1, 0.4) ||
-             InCircle(u, v, 0, -0.05, 0.28) || StemShape(u, v, 0.15);
+      return InCircle(u, v, 0, -0.56, 0.4) || InCircle(u, v, -0.52, 0.1, 0.4) ||
+             InCircle(u, v, 0.52, 0.1, 0.4) || InCircle(u, v, 0, -0.05, 0.28) || StemShape(u, v, 0.15);
     case kDiamonds: return std::fabs(u) / 0.75 + std::fabs(v) <= 1.0;
     case kHearts: return HeartShape(u, v);
     default: return (v <= 0.55 && HeartShape(u, 1.0 - (v + 1.0) / 1.55 * 2.0)) || StemShape(u, v, 0.3);
@@ -316,8 +316,6 @@ void DrawAce(Canvas& c, int suit) {
 
 // The figures of the court cards, 22 pixels wide: k dark, g grey, w white,
 // y yellow, r red, R light red, b light blue, n brown, s the suit's colour.
-// One picture row per line:
-// clang-format off
 void DrawFigure(Canvas& c, int rank, int suit) {
   constexpr int kX = 14, kY = 3;
   switch (rank) {
@@ -404,7 +402,6 @@ void DrawFigure(Canvas& c, int rank, int suit) {
       break;
   }
 }
-// clang-format on
 
 // The letter of a court card, twice the index size, in a frame; a suit sign
 // in each of the two corners that the index leaves free.

@@ -212,8 +212,8 @@ int main(int argc, char** argv) {
   }
   if (static_cast<int>(args.size()) != command->arguments) {
     return UsageError(std::string(command->name) + " takes " + std::to_string(command->arguments) +
-                          (command->arguments == 1 ? " argument" : " arguments") + ", " + std::to_string(args.size()) +
-                          " given",
+                          (command->arguments == 1 ? " argument" : " arguments") + ", " +
+                          std::to_string(args.size()) + " given",
                       command->help);
   }
   for (const std::string& a : args) {

@@ -14,8 +14,8 @@ namespace deck {
 SheetPlace PlaceOf(int record) {
   const int row = record <= 52 ? (record - 1) / kSheetColumns + 1 : kSheetRows;
   const int column = record <= 52 ? (record - 1) % kSheetColumns + 1 : record - 52;
-  return {kSheetMargin + (column - 1) * (kCardWidth + kSheetGap), kSheetMargin + (row - 1) * (kCardHeight + kSheetGap),
-          row, column};
+  return {kSheetMargin + (column - 1) * (kCardWidth + kSheetGap),
+          kSheetMargin + (row - 1) * (kCardHeight + kSheetGap), row, column};
 }
 
 platform::PixelImage MakeSheet(const std::vector<platform::PixelImage>& pictures) {
@@ -29,7 +29,8 @@ platform::PixelImage MakeSheet(const std::vector<platform::PixelImage>& pictures
     for (int y = 0; y < kCardHeight && y < picture.height; ++y) {
       for (int x = 0; x < kCardWidth && x < picture.width; ++x) {
         const std::uint8_t value = picture.At(x, y);
-        sheet.pixels[static_cast<std::size_t>((at.y + y) * kSheetWidth + at.x + x)] = value == 0 ? kBoardBlue : value;
+        sheet.pixels[static_cast<std::size_t>((at.y + y) * kSheetWidth + at.x + x)] =
+            value == 0 ? kBoardBlue : value;
       }
     }
   }
@@ -55,7 +56,8 @@ std::string Hex(platform::Rgb c) {
 
 }  // namespace
 
-bool ReadSheet(const platform::RgbImage& sheet, std::vector<platform::PixelImage>& pictures, std::string& error) {
+bool ReadSheet(const platform::RgbImage& sheet, std::vector<platform::PixelImage>& pictures,
+               std::string& error) {
   if (sheet.width != kSheetWidth || sheet.height != kSheetHeight) {
     error = "the sheet is " + std::to_string(sheet.width) + "x" + std::to_string(sheet.height) +
             " pixels, a card sheet is " + std::to_string(kSheetWidth) + "x" + std::to_string(kSheetHeight);

@@ -21,7 +21,7 @@ constexpr int kSheetHeight = 2 * kSheetMargin + kSheetRows * 55 + (kSheetRows - 
 constexpr std::uint8_t kBoardBlue = 1;
 
 struct SheetPlace {
-  int x, y;         // top-left pixel of the picture on the sheet
+  int x, y;       // top-left pixel of the picture on the sheet
   int row, column;  // 1-based
 };
 // Where record 1..54 stands on the sheet.
@@ -34,6 +34,7 @@ platform::PixelImage MakeSheet(const std::vector<platform::PixelImage>& pictures
 // Reads the 54 pictures back from a sheet. Blue and black give pixel value
 // 0, every other EGA colour its own index. False with a message naming the
 // first bad pixel (or the wrong size) in error.
-bool ReadSheet(const platform::RgbImage& sheet, std::vector<platform::PixelImage>& pictures, std::string& error);
+bool ReadSheet(const platform::RgbImage& sheet, std::vector<platform::PixelImage>& pictures,
+               std::string& error);
 
 }  // namespace deck

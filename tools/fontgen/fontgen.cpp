@@ -157,15 +157,17 @@ bool ParsePsf2(const std::vector<std::uint8_t>& d, Font& font, std::string& erro
   const std::uint32_t charSize = Le32(d, 20);
   const std::uint32_t height = Le32(d, 24);
   const std::uint32_t width = Le32(d, 28);
-  if (width == 0 || width > 8 || height == 0 || height > 64 || charSize != height || count == 0 || count > 65536) {
-    error = "unsupported glyph format (" + std::to_string(width) + "x" + std::to_string(height) + ", " +
-            std::to_string(count) + " glyphs)";
+  if (width == 0 || width > 8 || height == 0 || height > 64 || charSize != height || count == 0 ||
+      count > 65536) {
+    error = "unsupported glyph format (" + std::to_string(width) + "x" + std::to_string(height) +
+            ", " + std::to_string(count) + " glyphs)";
     return false;
   }
   font.width = static_cast<int>(width);
   font.height = static_cast<int>(height);
   std::size_t at = headerSize;
-  if (headerSize < 32 || headerSize > d.size() || d.size() - headerSize < static_cast<std::size_t>(count) * charSize) {
+  if (headerSize < 32 || headerSize > d.size() ||
+      d.size() - headerSize < static_cast<std::size_t>(count) * charSize) {
     error = "truncated glyph data";
     return false;
   }
@@ -396,8 +398,8 @@ std::vector<std::vector<std::uint8_t>> Cp437Glyphs(const Font& font, const std::
     }
   }
   if (!missing.empty()) {
-    std::fprintf(stderr, "quintgr-fontgen: warning: %s has no glyph for codes%s; they are blank\n", path.c_str(),
-                 missing.c_str());
+    std::fprintf(stderr, "quintgr-fontgen: warning: %s has no glyph for codes%s; they are blank\n",
+                 path.c_str(), missing.c_str());
   }
   if (!doubtful.empty()) {
     std::fprintf(stderr, "quintgr-fontgen: warning: %s draws codes%s like other codes or blank\n", path.c_str(),
