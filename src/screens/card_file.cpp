@@ -1,7 +1,8 @@
 // Loads the 54 card pictures once per run, while the rules screen of the
 // first game is up. The file is checked whole before any picture is kept: a
-// file that cannot be read, is too short, or holds a record whose header is
-// not that of a 50x55 picture would leave PutImage without a complete card,
+// file that cannot be read, is too short, or holds a card record (1..52) whose
+// header is not that of a 50x55 picture would leave PutImage without a
+// complete card,
 // so it is refused with a message naming the file and the fault, and the
 // program ends with code 0 as for a missing card file. Only regular files are
 // opened (a directory or a pipe is refused, never waited for), and no more
@@ -40,7 +41,8 @@ std::string CheckCardFile(const std::vector<std::uint8_t>& bytes) {
   }
   int firstBad = 0;
   int widthLess1 = 0, heightLess1 = 0, badCount = 0;
-  for (int k = 1; k <= PictureCount; ++k) {
+  // Records 53 and 54 are kept but never drawn, so their headers do not matter.
+  for (int k = 1; k <= CardPictureCount; ++k) {
     const std::size_t at = static_cast<std::size_t>(k - 1) * PictureRecordBytes;
     const int w1 = bytes[at] | (bytes[at + 1] << 8);
     const int h1 = bytes[at + 2] | (bytes[at + 3] << 8);

@@ -9,6 +9,7 @@
 namespace quintgr {
 
 constexpr int PictureCount = 54;
+constexpr int CardPictureCount = 52;  // the cards; 53 and 54 are never drawn
 constexpr int PictureRecordBytes = 1546;  // 50x55 pixels
 constexpr int CardFileBytes = PictureCount * PictureRecordBytes;
 
@@ -16,7 +17,8 @@ constexpr int CardFileBytes = PictureCount * PictureRecordBytes;
 extern std::array<std::vector<std::uint8_t>, PictureCount + 1> CardImages;
 
 // What is wrong with a card image file's contents, or "" when it is usable:
-// at least 54 records, each with the header of a 50x55 picture.
+// at least 54 records, each card record (1..52) with the header of a 50x55
+// picture.
 std::string CheckCardFile(const std::vector<std::uint8_t>& bytes);
 
 // Shows "Reading Card File   -   Please wait  " at (5, 22) and loads the

@@ -177,10 +177,17 @@ TEST(CheckCardFile, TellsWhatIsWrong) {
   EXPECT_EQ(quintgr::CheckCardFile(wide), "record 7 has the header 63, 54 (a 64x55 picture), 49, 54 needed");
 
   std::vector<std::uint8_t> several = deck;
-  several[53 * PictureRecordBytes + 3] = 1;  // record 54: 54 + 256 rows less 1
+  several[51 * PictureRecordBytes + 3] = 1;  // record 52: 54 + 256 rows less 1
   several[2 * PictureRecordBytes + 2] = 0;   // record 3: one row
   EXPECT_EQ(quintgr::CheckCardFile(several),
             "record 3 has the header 49, 0 (a 50x1 picture), 49, 54 needed (2 bad records in all)");
+
+  // The two extra pictures are never drawn: whatever they hold, the deck is usable.
+  std::vector<std::uint8_t> extras = deck;
+  for (std::size_t at : {52u * PictureRecordBytes, 53u * PictureRecordBytes}) {
+    for (std::size_t i = 0; i < 4; ++i) extras[at + i] = 0xFF;
+  }
+  EXPECT_EQ(quintgr::CheckCardFile(extras), "");
 }
 
 // The refusals end the program with code 0, after the message has gone to
