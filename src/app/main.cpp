@@ -98,7 +98,7 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   std::cerr << "quintgr: " << message << "\n";
   if (withUsage) std::cerr << quintgr::UsageText();
   std::cerr.flush();
-  std::exit(2);
+  Halt(2);
 }
 
 }  // namespace
@@ -107,13 +107,22 @@ int main(int argc, char** argv) {
   quintgr::Options options;
   std::string error;
   if (!quintgr::ParseOptions(argc, argv, options, error)) BadCommandLine(error, true);
+  // The transcript opens first, so that every end of the process is in it.
+  if (!options.log.empty()) {
+    if (std::FILE* probe = std::fopen(options.log.c_str(), "w")) {
+      std::fclose(probe);
+    } else {
+      BadCommandLine("cannot write log file \"" + options.log + "\"", false);
+    }
+    platform::OpenTranscript(options.log);
+  }
   if (options.help) {
     std::cout << quintgr::UsageText() << std::flush;
-    return 0;
+    Halt(0);
   }
   if (options.version) {
     std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
-    return 0;
+    Halt(0);
   }
 
   std::unique_ptr<platform::Backend> backend;
@@ -126,7 +135,7 @@ int main(int argc, char** argv) {
       }
       if (!platform::ParseScript(text, config.events, error)) {
         std::cerr << error << "\n" << std::flush;
-        return 2;
+        Halt(2);
       }
     }
     config.start = options.clock ? *options.clock : platform::LocalDateTime();
@@ -141,14 +150,6 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  if (!options.log.empty()) {
-    if (std::FILE* probe = std::fopen(options.log.c_str(), "w")) {
-      std::fclose(probe);
-    } else {
-      BadCommandLine("cannot write log file \"" + options.log + "\"", false);
-    }
-    platform::OpenTranscript(options.log);
-  }
   SetCommandLine(options.positional);
   platform::TheMachine().mouse.installed = !options.noMouse;
   platform::SetBackend(std::move(backend));

@@ -65,6 +65,9 @@ void ClampPointer(platform::MouseDriver& d) {
 void MouseDriverCall(Registers& regs) {
   platform::Machine& m = platform::TheMachine();
   platform::MouseDriver& d = m.mouse;
+  // A status query is the program asking for input, driver or not: the
+  // backend delivers what has arrived (and a headless run lets time pass).
+  if (regs.ax == 3) platform::TheBackend().Input(m, platform::Request::MouseStatus);
   if (!d.installed) return;
   switch (regs.ax) {
     case 0: {  // reset
@@ -87,7 +90,6 @@ void MouseDriverCall(Registers& regs) {
       if (d.showCount-- == 0) m.Changed();
       break;
     case 3:  // position and buttons
-      platform::TheBackend().Input(m, platform::Request::MouseStatus);
       regs.bx = Word(d.buttons);
       regs.cx = Word(d.x);
       regs.dx = Word(d.y);

@@ -93,7 +93,9 @@ TEST(ClockE2e, InKeyboardPlayOnlyTheEndNoticeRunsTheClock) {
     script += e2e::PlaceByKeys(k % 5 + 1, k / 5 + 1) + e2e::PlaceByKeys(5 - k % 5, 5 - k / 5);
   }
   // In the end notice: a shot, three seconds, a second shot, then Space.
-  script += "wait 1\nshot notice1\nwait 3000\nshot notice2\nkey Space\n";
+  // The click wait's first status query takes the second wait, so the shot
+  // comes at the key test after the clock's update; the same after the three seconds.
+  script += "wait 1\nwait 1\nshot notice1\nwait 3000\nwait 1\nshot notice2\nkey Space\n";
   for (int i = 0; i < 8; ++i) script += "wait 1\n";
   script += "shot panel\nkey n\n";
   const e2e::RunResult run = e2e::RunGame(dir, {"--no-mouse", "--clock=1990-06-05T02:10:15"}, script);

@@ -150,7 +150,8 @@ TEST_F(MouseDriverTest, WithoutADriverNothingChanges) {
   EXPECT_EQ(Driver().y, before.y);
   EXPECT_EQ(Driver().showCount, before.showCount);
   EXPECT_EQ(Driver().maxX, before.maxX);
-  EXPECT_EQ(backend_->polls, 0);
+  // The status query is still the program asking for input, driver or not.
+  EXPECT_EQ(backend_->polls, 1);
 }
 
 TEST_F(MouseDriverTest, ResetReportsTwoButtonsAndHidesThePointer) {
