@@ -1,0 +1,46 @@
+// The computer opponent's choice of a cell. It stands on the cards, the hand
+// evaluator and the points table alone: pure functions of what it is given,
+// no platform call and no global game state, so it can run on a worker
+// thread while the window stays responsive, and in a benchmark without a
+// screen.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+
+#include "game/board.h"
+#include "game/cards.h"
+
+namespace quintgr::ai {
+
+enum class Level { Easy, Normal, Hard };
+
+// Everything a fair player knows when it places a card.
+struct Situation {
+  PlayerBoard board{};                   // its own grid, [column][row] 1..5, 0 empty
+  ImageIndex card = 0;                   // the card to place, 1..52
+  std::array<bool, 53> dealt{};          // dealt[i]: card i came up this game (the current one too)
+  std::array<std::uint8_t, 10> table{};  // points per HandCategory, the table in force
+};
+
+struct Cell {
+  int column = 0, row = 0;  // 1..5
+};
+
+struct Settings {
+  Level level = Level::Normal;
+  int workPercent = 100;  // share of the level's fixed counts (tests run smaller ones)
+  std::uint64_t seed = 0;  // the search's random numbers come from this alone
+  const std::atomic<bool>* cancel = nullptr;  // when set, return soon with any empty cell
+};
+
+// Learns or loads what the levels need for this points table. Call before
+// ChooseCell whenever the table may have changed; cheap when it has not.
+void PrepareComputer(const std::array<std::uint8_t, 10>& table);
+
+// An empty cell for s.card. The same situation and settings give the same
+// cell on every machine, whatever the number of cores.
+Cell ChooseCell(const Situation& s, const Settings& settings);
+
+}  // namespace quintgr::ai
