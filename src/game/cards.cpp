@@ -51,4 +51,9 @@ void ShuffleDeck(RandomDraw draw) {
   }
 }
 
+void ShuffleDeal(std::int32_t deal) {
+  RandSeed = static_cast<std::uint32_t>(deal);
+  ShuffleDeck(Random);
+}
+
 }  // namespace quintgr

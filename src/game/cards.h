@@ -27,4 +27,8 @@ using RandomDraw = int (*)(int n);
 // of 0 is repeated), Deck[j] and Deck[i] swapped. Tests pass their own draw.
 void ShuffleDeck(RandomDraw draw = nullptr);
 
+// Deal number N (1..2^31-1): the same shuffle, with the generator seeded with
+// N instead of the time of day, so deal N is the same 25 cards everywhere.
+void ShuffleDeal(std::int32_t deal);
+
 }  // namespace quintgr
