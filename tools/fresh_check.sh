@@ -1,0 +1,151 @@
+#!/usr/bin/env bash
+# Runs the test command as a new user would: in a fresh minimal Debian 12
+# (debootstrap --variant=minbase, nothing else installed), on a fresh clone,
+# with a bare environment (no LANG, so the C locale; no terminal; no display).
+#
+#   sudo bash tools/fresh_check.sh [--jobs N] [--log FILE] [--keep] [SOURCE]
+#
+# SOURCE is a branch of this repository (default: the branch checked out
+# here) or the folder of a git checkout (its HEAD is cloned; uncommitted
+# changes are not). Needs root and Debian's debootstrap package. The base
+# system is made once and kept as a tarball in $QUINTGR_FRESH_DIR (default
+# /var/tmp/quintgr-fresh); every run unpacks it anew, so nothing installed by
+# an earlier run is there. The shared project folder (../shared beside the
+# repository, if there is one) is copied beside the clone as CI has it.
+# Everything is written to the log file; the exit code is .ci/run's.
+# --jobs N limits the run to N processors (nproc inside sees N).
+# --keep leaves the unpacked root for a look after the run.
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/.." && pwd)"
+work="${QUINTGR_FRESH_DIR:-/var/tmp/quintgr-fresh}"
+mirror="${QUINTGR_FRESH_MIRROR:-http://deb.debian.org/debian}"
+jobs=""
+log=""
+keep=0
+source=""
+
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
+    --log) log="${2:?--log needs a file}"; shift 2 ;;
+    --keep) keep=1; shift ;;
+    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -*) echo "fresh_check: unknown option $1" >&2; exit 2 ;;
+    *) [ -z "$source" ] || { echo "fresh_check: one SOURCE only" >&2; exit 2; }
+       source="$1"; shift ;;
+  esac
+done
+case "$jobs" in '' | *[!0-9]*) [ -z "$jobs" ] || { echo "fresh_check: --jobs takes a number" >&2; exit 2; } ;; esac
+[ "$jobs" != 0 ] || { echo "fresh_check: --jobs must be at least 1" >&2; exit 2; }
+[ "$(id -u)" -eq 0 ] || { echo "fresh_check: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
+command -v debootstrap >/dev/null || { echo "fresh_check: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
+
+# What to clone: a folder that is a git checkout, or a branch of this one.
+if [ -z "$source" ]; then
+  repo="$here"
+  branch="$(git -C "$here" symbolic-ref --quiet --short HEAD || true)"
+elif [ -d "$source" ]; then
+  repo="$(cd "$source" && pwd)"
+  branch=""
+  git -C "$repo" rev-parse --git-dir >/dev/null 2>&1 ||
+    { echo "fresh_check: $source is not a git checkout" >&2; exit 2; }
+else
+  repo="$here"
+  branch="$source"
+  git -C "$repo" rev-parse --verify --quiet "refs/heads/$branch" >/dev/null ||
+    { echo "fresh_check: no branch $branch in $repo" >&2; exit 2; }
+fi
+shared="$(cd "$repo/.." && pwd)/shared"
+[ -d "$shared" ] || shared="$(cd "$here/.." && pwd)/shared"
+
+mkdir -p "$work"
+[ -n "$log" ] || log="$work/fresh-check-$(date +%Y%m%d-%H%M%S).log"
+root="$work/root"
+base="$work/base-bookworm-minbase.tar"
+: >"$log"
+echo "fresh_check: log in $log"
+exec 3>&1 >>"$log" 2>&1
+
+say() { echo "fresh_check: $*"; echo "fresh_check: $*" >&3; }
+
+# Unmounts everything under the root, innermost first. Nothing is ever
+# deleted while something is still mounted there.
+unmount_all() {
+  local m
+  for m in $(awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/mounts | sort -r); do
+    umount "$m" 2>/dev/null || umount -l "$m" || true
+  done
+}
+still_mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { f = 1 } END { exit !f }' /proc/mounts; }
+remove_root() {
+  unmount_all
+  if still_mounted; then
+    say "something is still mounted under $root; not removing it"
+    return 1
+  fi
+  rm -rf --one-file-system "$root"
+}
+finish() {
+  local rc=$?
+  unmount_all
+  if [ "$keep" -eq 0 ] && [ -d "$root" ]; then remove_root || true; fi
+  exit "$rc"
+}
+trap finish EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# The base system, made once.
+if [ ! -f "$base" ]; then
+  say "making the base system with debootstrap (a few minutes)"
+  remove_root
+  debootstrap --variant=minbase bookworm "$root" "$mirror"
+  tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
+fi
+
+say "unpacking a fresh root"
+[ ! -d "$root" ] || remove_root
+mkdir -p "$root"
+tar -C "$root" -xf "$base"
+# As an installed Debian 12 has them: the point release updates and security.
+cat >"$root/etc/apt/sources.list" <<EOF
+deb $mirror bookworm main
+deb $mirror bookworm-updates main
+deb ${mirror%/debian}/debian-security bookworm-security main
+EOF
+cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+
+say "cloning $repo${branch:+ (branch $branch)}"
+mkdir -p "$root/build"
+git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root/build/quintgr"
+git -C "$root/build/quintgr" log -1 --format='fresh_check: testing %H %s'
+if [ -d "$shared" ]; then
+  cp -r "$shared" "$root/build/shared"
+  chmod -R a-w "$root/build/shared"
+fi
+
+mount -t proc proc "$root/proc"
+mount -t sysfs sysfs "$root/sys"
+mount --bind /dev "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+
+cpus=()
+if [ -n "$jobs" ]; then cpus=(taskset -c "0-$((jobs - 1))"); fi
+
+say "running bash .ci/run in the chroot (bare environment, no terminal)"
+start=$(date +%s)
+set +e
+setsid --wait "${cpus[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+  /bin/bash -c 'cd /build/quintgr && bash .ci/run' </dev/null
+rc=$?
+set -e
+secs=$(($(date +%s) - start))
+if [ "$rc" -eq 0 ]; then
+  say "PASSED in ${secs}s"
+else
+  say "FAILED (exit $rc) after ${secs}s; the end of the log:"
+  tail -n 40 "$log" >&3
+fi
+exit "$rc"
