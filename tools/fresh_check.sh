@@ -125,6 +125,10 @@ if [ -d "$shared" ]; then
   chmod -R a-w "$root/build/shared"
 fi
 
+# The root is a mount point of its own, as / is on any machine (unshare
+# and the tests that mount in a private namespace need that).
+mount --bind "$root" "$root"
+mount --make-private "$root"
 mount -t proc proc "$root/proc"
 mount -t sysfs sysfs "$root/sys"
 mount --bind /dev "$root/dev"

@@ -11,15 +11,19 @@
 // over the old one only when every byte has reached the disk, so a failed
 // write never costs the previous list. A file that exists but cannot be
 // read, a read-only file and anything that is not a regular file are left
-// as they are. File errors are not reported; the game goes on.
+// as they are. File errors are not reported; the game goes on. A temporary
+// file left by a rewrite that never finished (a crash, a kill, a full disk)
+// is removed at the next rewrite.
 #include "scores/high_scores.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <vector>
@@ -41,6 +45,58 @@ namespace {
 
 constexpr std::size_t kDateLength = 11;
 constexpr std::size_t kNameLength = 255;
+
+// mkostemp's six characters replace the X's of this suffix.
+constexpr char kTempSuffix[] = ".XXXXXX";
+constexpr std::size_t kTempRandomLength = 6;
+static_assert(sizeof(kTempSuffix) == 1 + kTempRandomLength + 1);  // the dot, the X's, the end
+// A temporary file this old is no other game's rewrite still going on.
+constexpr std::time_t kStaleTempSeconds = 60;
+
+bool TempLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// Whether name is base, a dot and exactly six letters or digits: the name
+// mkostemp gives our temporary file.
+bool IsOurTempName(const std::string& name, const std::string& base) {
+  if (name.size() != base.size() + 1 + kTempRandomLength) return false;
+  if (name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return false;
+  for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
+    if (!TempLetter(name[i])) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files of earlier rewrites of target that never
+// finished: only regular files of ours, named exactly as we name them, and
+// untouched for a minute (another running game may be writing a fresh one).
+void RemoveStaleTemps(const std::string& target) {
+  namespace fs = std::filesystem;
+  const fs::path path(target);
+  const std::string base = path.filename().string();
+  if (base.empty()) return;
+  fs::path folder = path.parent_path();
+  if (folder.empty()) folder = ".";
+  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) return;
+  DIR* dir = ::fdopendir(dirFd);
+  if (!dir) {
+    ::close(dirFd);
+    return;
+  }
+  const std::time_t now = std::time(nullptr);
+  std::vector<std::string> stale;
+  while (const dirent* e = ::readdir(dir)) {
+    const std::string name = e->d_name;
+    if (!IsOurTempName(name, base)) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (now - st.st_mtime < kStaleTempSeconds) continue;
+    stale.push_back(name);
+  }
+  for (const std::string& name : stale) ::unlinkat(dirFd, name.c_str(), 0);
+  ::closedir(dir);
+}
 
 std::string EntryLine(const HighScoreEntry& e) {
   std::string line = Str(e.Score);
@@ -153,8 +209,9 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
     mode = static_cast<mode_t>(st.st_mode & 07777);
   }
 
+  RemoveStaleTemps(target);
   std::vector<char> temp(target.begin(), target.end());
-  for (char c : std::string(".XXXXXX")) temp.push_back(c);
+  for (const char* c = kTempSuffix; *c; ++c) temp.push_back(*c);
   temp.push_back('\0');
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return false;

@@ -29,7 +29,9 @@ HighScoreList ReadHighScoreList(const std::string& path, bool* opened = nullptr)
 void MergeHighScore(HighScoreList& list, int total, const std::string& date, const std::string& name);
 // Writes the list to a temporary file and renames it over path; false (and
 // the old file untouched) when anything fails. A path that is no regular
-// file, or a file without write permission, is not replaced.
+// file, or a file without write permission, is not replaced. Temporary
+// files of earlier rewrites that never finished (path, a dot and six letters
+// or digits; regular, ours, a minute old) are removed first.
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 
 // Test hook: when 0 or more, WriteHighScoreList fails after writing that many

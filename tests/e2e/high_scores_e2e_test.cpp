@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -217,6 +219,60 @@ TEST(HighScoresE2e, AnUnwritableFolderKeepsTheOldFile) {
   ASSERT_EQ(panel.error, "");
   EXPECT_FALSE(YellowRow(panel, 1, 205, 433));
   EXPECT_TRUE(YellowRow(panel, 2, 205, 433)) << "the merged list is shown all the same";
+}
+
+// A rewrite that was cut short (a crash, a kill, a full disk) left its
+// temporary file, quintgr.hi and a dot and six letters or digits. The next
+// rewrite removes such leftovers, and nothing else: not a fresh one (another
+// game may be writing it right now), not one of another user, not a
+// directory or a link of that name, and no name that only looks like it.
+TEST(HighScoresE2e, TheNextRewriteRemovesLeftTemporaryFilesAndNothingElse) {
+  const std::string dir = e2e::MakeGameDirWithPoints("hs-leftovers");
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(2);
+  auto make = [&dir](const std::string& name, fs::file_time_type when) {
+    e2e::WriteFile(dir + "/" + name, "half a list of " + name);
+    fs::last_write_time(dir + "/" + name, when);
+  };
+  const std::vector<std::string> leftovers = {"quintgr.hi.Ab12Cd", "quintgr.hi.zzzzzz", "quintgr.hi.000000"};
+  for (const std::string& name : leftovers) make(name, old);
+  // clang-format off
+  const std::vector<std::string> nearMisses = {
+      "quintgr.hi.Ab12C",   "quintgr.hi.Ab12Cde", "quintgr.hi.Ab12Cd.bak", "quintgr.hi.XXXXXX~",
+      "quintgr.hi.Ab-2Cd",  "quintgr.hi.Ab 2Cd",  "quintgr.hi.\xC3\xA9\xC3\xA9\xC3\xA9",
+      "quintgr.hi_Ab12Cd",  "quintgr.hiAb12Cd",   "quintgr.hi.",
+      "Quintgr.hi.Ab12Cd",  "xquintgr.hi.Ab12Cd", "quintgr.ini.Ab12C"};
+  // clang-format on
+  for (const std::string& name : nearMisses) make(name, old);
+  make("quintgr.hi.Fresh1", fs::file_time_type::clock::now());
+  fs::create_directory(dir + "/quintgr.hi.Dir123");
+  e2e::WriteFile(dir + "/quintgr.hi.Dir123/inside", "kept");
+  fs::last_write_time(dir + "/quintgr.hi.Dir123", old);
+  make("target.txt", old);
+  fs::create_symlink("target.txt", dir + "/quintgr.hi.Link12");
+  std::vector<std::string> kept = nearMisses;
+  kept.insert(kept.end(), {"quintgr.hi.Fresh1", "quintgr.hi.Dir123", "quintgr.hi.Link12", "target.txt"});
+  if (::geteuid() == 0) {
+    make("quintgr.hi.Other1", old);
+    ASSERT_EQ(::chown((dir + "/quintgr.hi.Other1").c_str(), 65534, 65534), 0);
+    kept.push_back("quintgr.hi.Other1");
+  }
+
+  const e2e::RunResult run = PlayGame(dir, "Ann", "Bob");
+  ASSERT_EQ(run.exitCode, 0) << run.err << run.log;
+  EXPECT_EQ(FileLines(e2e::ReadFile(dir + "/quintgr.hi")).size(), 10u);
+  for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(dir + "/" + name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(fs::symlink_status(dir + "/" + name))) << name;
+  EXPECT_EQ(e2e::ReadFile(dir + "/quintgr.hi.Ab12C"), "half a list of quintgr.hi.Ab12C");
+  EXPECT_EQ(e2e::ReadFile(dir + "/quintgr.hi.Dir123/inside"), "kept");
+  EXPECT_EQ(e2e::ReadFile(dir + "/quintgr.hi.Link12"), "half a list of target.txt");
+  // No other file of that kind is beside the list: the rewrite's own
+  // temporary file is gone too.
+  for (const auto& e : fs::directory_iterator(dir)) {
+    const std::string name = e.path().filename().string();
+    if (name.starts_with("quintgr.hi.")) {
+      EXPECT_NE(std::find(kept.begin(), kept.end(), name), kept.end()) << name;
+    }
+  }
 }
 
 }  // namespace
