@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool imagemagick
+  xvfb xauth xdotool imagemagick python3 openbox
   clang libclang-rt-14-dev
 )
 

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "e2e.h"
@@ -74,7 +75,10 @@ std::string CompareWithHeadless(const std::string& windowPng, const std::string&
 TEST(Window, KeyboardGameLooksLikeTheHeadlessRun) {
   SKIP_WITHOUT_X_TOOLS();
   const std::string dir = e2e::MakeGameDirWithPoints("window-keys");
+  // A bare environment has the C locale; the letter beyond ASCII must arrive all the same.
   const WindowRun run = RunInWindow(dir, R"sh(
+export LC_ALL=C
+unset LANG LANGUAGE
 start --no-mouse --mute
 xdotool type --delay 120 'Zoë'
 xdotool key Return
@@ -381,6 +385,177 @@ TEST(Window, ClosingEndsTheProgramWhereverItWaits) {
     EXPECT_TRUE(run.log.ends_with(std::string(c.lastLog) + "exit 0\n")) << c.name << "\n" << run.log;
     EXPECT_EQ(run.err, "") << c.name;
     EXPECT_FALSE(e2e::FileExists(dir + "/quintgr.hi")) << c.name;
+  }
+}
+
+// Where the 4:3 picture stands in a window of this size: centred, as large
+// as fits (the backend's own rule).
+Box PictureBox(int width, int height) {
+  int w = width, h = height;
+  if (width * 3 > height * 4) {
+    w = height * 4 / 3;
+  } else {
+    h = width * 3 / 4;
+  }
+  const int x = (width - w) / 2, y = (height - h) / 2;
+  return {x, y, x + w - 1, y + h - 1};
+}
+
+// The window point that shows picture point (x, y) in a window of this size.
+std::pair<int, int> WindowPoint(int width, int height, int x, int y) {
+  const Box p = PictureBox(width, height);
+  return {p.x1 + (2 * x + 1) * (p.x2 - p.x1 + 1) / 1280, p.y1 + (2 * y + 1) * (p.y2 - p.y1 + 1) / 700};
+}
+
+// Compares a window shot of any size with a headless 640x350 shot: outside
+// the picture's box the window is black; inside, every window pixel has the
+// colour of a screen pixel it covers (scaled without blending: sharp), apart
+// from the masked boxes (in picture coordinates). Returns "" when so.
+std::string ComparePicture(const std::string& windowPng, const std::string& headlessPng, int width, int height,
+                           const std::vector<Box>& masks) {
+  platform::RgbImage win, ref;
+  std::string error;
+  if (!platform::ReadRgbPng(windowPng, win, error)) return "window shot: " + error;
+  if (!platform::ReadRgbPng(headlessPng, ref, error)) return "headless shot: " + error;
+  if (win.width != width || win.height != height) {
+    return "window shot is " + std::to_string(win.width) + "x" + std::to_string(win.height);
+  }
+  if (ref.width != 640 || ref.height != 350) return "headless shot has the wrong size";
+  const Box p = PictureBox(width, height);
+  const int pw = p.x2 - p.x1 + 1, ph = p.y2 - p.y1 + 1;
+  auto same = [](platform::Rgb a, platform::Rgb b) { return a.r == b.r && a.g == b.g && a.b == b.b; };
+  int bars = 0, differing = 0;
+  std::ostringstream first;
+  for (int wy = 0; wy < height; ++wy) {
+    for (int wx = 0; wx < width; ++wx) {
+      const platform::Rgb a = win.pixels[static_cast<std::size_t>(wy * width + wx)];
+      if (!p.Contains(wx, wy)) {
+        bars += a.r != 0 || a.g != 0 || a.b != 0;
+        continue;
+      }
+      // The screen pixels this window pixel covers.
+      const int sx1 = (wx - p.x1) * 640 / pw, sx2 = ((wx - p.x1 + 1) * 640 - 1) / pw;
+      const int sy1 = (wy - p.y1) * 350 / ph, sy2 = ((wy - p.y1 + 1) * 350 - 1) / ph;
+      bool masked = false, match = false;
+      for (int sy = sy1; sy <= sy2; ++sy) {
+        for (int sx = sx1; sx <= sx2; ++sx) {
+          for (const Box& b : masks) masked = masked || b.Contains(sx, sy);
+          match = match || same(a, ref.pixels[static_cast<std::size_t>(sy * 640 + sx)]);
+        }
+      }
+      if (masked || match) continue;
+      if (differing++ < 5) {
+        first << " (" << wx << "," << wy << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+              << " screen (" << sx1 << "," << sy1 << ")";
+      }
+    }
+  }
+  std::string result;
+  if (bars > 0) result += std::to_string(bars) + " pixels of the bars are not black; ";
+  if (differing > 0) result += std::to_string(differing) + " pixels differ:" + first.str();
+  return result;
+}
+
+// Under a window manager (openbox on the virtual display) Alt+Enter takes
+// the window into full screen and back, and the window can be resized, tall
+// and wide. In every shape the picture is 4:3, centred between black bars,
+// sharp and otherwise as in a headless run of the same clicks; a click lands
+// on the cell under the pointer; and Alt+Enter never reaches the game (a key
+// in a mouse turn counts as a click, which would place or beep).
+TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
+  SKIP_WITHOUT_X_TOOLS();
+  if (std::system("command -v openbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs openbox";
+  struct Shape {
+    const char* name;
+    const char* change;  // the driver's lines that give the window this shape
+    int width, height;
+  };
+  // Each shape's clicks place both players' cards on the diagonal, so no row
+  // or column ever holds two cards and the scores stay 0 whatever the deal.
+  const std::vector<Shape> shapes = {
+      {"full", "xdotool key alt+Return", 1280, 1024},
+      {"back", "xdotool key alt+Return", 640, 480},
+      {"tall", "xdotool windowsize \"$WID\" 800 800", 800, 800},
+      {"wide", "xdotool windowsize \"$WID\" 1100 500", 1100, 500},
+  };
+  std::string body =
+      "start_wm\nstart --mute\nxdotool type --delay 60 'Ann'\nxdotool key Return\n"
+      "xdotool type --delay 60 'Bob'\nxdotool key Return\nwaitlog 2 '^mode graphics'\nsleep 0.5\n";
+  e2e::Script headless;
+  headless << "type Ann" << "key Enter" << "type Bob" << "key Enter" << "wait 0";
+  std::vector<Box> cards = {{295, 146, 344, 200}, {446, 0, 484, 27}};  // the current card, the clock
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const Shape& s = shapes[k];
+    const int cell = static_cast<int>(k) + 1;
+    body += std::string(s.change) + "\nwaitsize " + std::to_string(s.width) + " " + std::to_string(s.height) + "\n";
+    for (int player = 0; player < 2; ++player) {
+      const int x = e2e::CellX(player, cell) + 25, y = e2e::CellY(cell) + 27;
+      const auto [wx, wy] = WindowPoint(s.width, s.height, x, y);
+      body += "xdotool mousemove --window \"$WID\" " + std::to_string(wx) + " " + std::to_string(wy) +
+              " click 1\nsleep 0.6\n";
+      headless.Click(x, y);
+      cards.push_back({e2e::CellX(player, cell), e2e::CellY(cell), e2e::CellX(player, cell) + 49,
+                       e2e::CellY(cell) + 54});
+    }
+    body += "shoot " + std::string(s.name) + "\n";
+    headless.Shot(s.name);
+  }
+  body += "finish\n";
+
+  const std::string dir = e2e::MakeGameDirWithPoints("window-shapes");
+  const WindowRun run = RunInWindow(dir, body);
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_EQ(Count(run.log, "beep\n"), 0) << run.log;
+  EXPECT_EQ(run.err, "");
+
+  const std::string ref = e2e::MakeGameDirWithPoints("window-shapes-headless");
+  const e2e::RunResult r = e2e::RunGame(ref, {"--clock=1990-06-05T12:00:00"}, headless.Text());
+  ASSERT_EQ(r.exitCode, 3) << r.err << r.log;
+  for (std::size_t k = 0; k < shapes.size(); ++k) {
+    const Shape& s = shapes[k];
+    const int cell = static_cast<int>(k) + 1;
+    // This shape's cards are the last two masked; the pointer stands on the
+    // second player's.
+    const std::vector<Box> masks(cards.begin(), cards.begin() + static_cast<std::ptrdiff_t>(4 + 2 * k));
+    EXPECT_EQ(ComparePicture(dir + "/" + s.name + ".png", ref + "/" + s.name + ".png", s.width, s.height, masks), "")
+        << s.name;
+    // The cards placed so far stand in their cells, and only there.
+    platform::RgbImage shot;
+    std::string error;
+    ASSERT_TRUE(platform::ReadRgbPng(dir + "/" + s.name + ".png", shot, error)) << error;
+    for (int player = 0; player < 2; ++player) {
+      for (int c = 1; c <= 4; ++c) {
+        int blue = 0;
+        for (int y = e2e::CellY(c) + 5; y < e2e::CellY(c) + 50; ++y) {
+          for (int x = e2e::CellX(player, c) + 5; x < e2e::CellX(player, c) + 20; ++x) {
+            const auto [wx, wy] = WindowPoint(s.width, s.height, x, y);
+            const platform::Rgb p = shot.pixels[static_cast<std::size_t>(wy * s.width + wx)];
+            blue += p.r == 0 && p.g == 0 && p.b == 0xAA;
+          }
+        }
+        EXPECT_EQ(blue == 0, c <= cell) << s.name << ": player " << player + 1 << ", cell " << c << "," << c;
+      }
+    }
+  }
+}
+
+// A drive step that fails (a shot into a folder that is not there, a
+// question about a window that is not there inside a command substitution)
+// ends the drive at once with the step, its exit code and its error output,
+// and the program is ended.
+TEST(Window, AFailedDriveStepStopsTheDriveAndSaysWhy) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"import -window \"$WID\" \"$DIR/none/shot.png\"", "step failed: import -window "},
+      {"G=$(xdotool getwindowgeometry 1)", "step failed: xdotool getwindowgeometry 1 (exit 1)\n  "},
+  };
+  for (const auto& [step, says] : cases) {
+    const std::string dir = e2e::MakeGameDirWithPoints("window-failed-step");
+    const WindowRun run = RunInWindow(dir, "start --no-mouse --mute\n" + step + "\necho after\nfinish\n");
+    EXPECT_NE(run.driver.out.find(says), std::string::npos) << run.driver.out;
+    EXPECT_EQ(run.driver.out.find("after"), std::string::npos) << run.driver.out;
+    EXPECT_GT(run.driver.out.size(), run.driver.out.find(says) + says.size()) << "no error output: " << run.driver.out;
+    EXPECT_EQ(run.log.find("exit "), std::string::npos) << "the program ended by itself: " << run.log;
   }
 }
 

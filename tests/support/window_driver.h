@@ -79,12 +79,40 @@ export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/audio.raw"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}suppressions=$SUPPRESSIONS:print_suppressions=0"
 cd "$DIR"
+PID=
+WM=
+exec 9>&1  # the driver's output, reached from inside $(...) too
+# step NAME COMMAND...: runs a step of the drive (for at most 30 s); when it
+# fails, the driver ends with the step's name, exit code and error output.
+step() {
+  name=$1; shift
+  if timeout 30 "$@" 2>"$DIR/step.err"; then cat "$DIR/step.err" >&2; return 0; else rc=$?; fi
+  { echo "step failed: $name (exit $rc)"; sed 's/^/  /' "$DIR/step.err"; } >&9
+  [ -z "$PID" ] || kill -9 "$PID" 2>/dev/null
+  [ -z "$WM" ] || kill "$WM" 2>/dev/null
+  kill -TERM $$
+  exit 1
+}
+# xdotool decodes what it types by the locale: C.UTF-8 is on every Debian
+# system, so letters beyond ASCII arrive whatever the caller's locale.
+xdotool() { step "xdotool $*" env LC_ALL=C.UTF-8 xdotool "$@"; }
+import() { step "import $*" env import "$@"; }
+# A window manager on this display (for full screen and resizing): openbox,
+# ready once it runs its start-up command; no user configuration is read.
+start_wm() {
+  mkdir -p "$DIR/wm-config"
+  XDG_CONFIG_HOME="$DIR/wm-config" openbox --sm-disable --startup "touch '$DIR/wm-ready'" \
+    >"$DIR/wm.txt" 2>&1 &
+  WM=$!
+  waitfile "$DIR/wm-ready" || { echo "step failed: start openbox"; sed 's/^/  /' "$DIR/wm.txt"; exit 1; }
+}
 start() {
   "$QUINTGR" --scale=1 --log="$DIR/log.txt" "$@" >"$DIR/out.txt" 2>"$DIR/err.txt" &
   PID=$!
-  WID=$(timeout 20 xdotool search --sync --onlyvisible --name '^Quintagridell$' | head -n 1)
-  [ -n "$WID" ] || { echo "no window"; kill -9 $PID; exit 1; }
-  xdotool windowfocus --sync "$WID" 2>/dev/null
+  WID=$(step "find the window" env LC_ALL=C.UTF-8 timeout 20 xdotool search --sync --onlyvisible \
+        --name '^Quintagridell$')
+  WID=$(echo "$WID" | head -n 1)
+  xdotool windowfocus --sync "$WID"
   sleep 0.5
 }
 waitlog() {  # COUNT PATTERN: wait until the transcript has COUNT matching lines
@@ -95,6 +123,16 @@ waitlog() {  # COUNT PATTERN: wait until the transcript has COUNT matching lines
   done
 }
 shoot() { sleep 0.5; import -window "$WID" "$DIR/$1.png"; }
+waitsize() {  # WIDTH HEIGHT: wait until the window has that size
+  i=0
+  while :; do
+    eval "$(xdotool getwindowgeometry --shell "$WID")"
+    [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && break
+    i=$((i + 1)); [ $i -gt 100 ] && { echo "timeout waiting for the size $1x$2 (it is ${WIDTH}x$HEIGHT)"; return 1; }
+    sleep 0.05
+  done
+  sleep 0.3
+}
 waitfile() {
   i=0
   while [ ! -e "$1" ]; do
@@ -103,7 +141,7 @@ waitfile() {
   done
 }
 finish() {
-  python3 "$DIR/close.py" "$WID"
+  step "close the window" python3 "$DIR/close.py" "$WID"
   waitexit
 }
 waitexit() {
@@ -114,6 +152,7 @@ waitexit() {
   done
   wait $PID
   echo "exit=$?"
+  [ -z "$WM" ] || { kill "$WM" 2>/dev/null; wait "$WM" 2>/dev/null; }
 }
 )sh";
 
