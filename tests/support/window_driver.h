@@ -87,7 +87,11 @@ exec 9>&1  # the driver's output, reached from inside $(...) too
 step() {
   name=$1; shift
   if timeout 30 "$@" 2>"$DIR/step.err"; then cat "$DIR/step.err" >&2; return 0; else rc=$?; fi
-  { echo "step failed: $name (exit $rc)"; sed 's/^/  /' "$DIR/step.err"; } >&9
+  fail "$name (exit $rc)"
+}
+# fail WHAT: ends the driver with what failed and the last step's error output.
+fail() {
+  { echo "step failed: $1"; sed 's/^/  /' "$DIR/step.err"; } >&9
   [ -z "$PID" ] || kill -9 "$PID" 2>/dev/null
   [ -z "$WM" ] || kill "$WM" 2>/dev/null
   kill -TERM $$
@@ -109,9 +113,16 @@ start_wm() {
 start() {
   "$QUINTGR" --scale=1 --log="$DIR/log.txt" "$@" >"$DIR/out.txt" 2>"$DIR/err.txt" &
   PID=$!
-  WID=$(step "find the window" env LC_ALL=C.UTF-8 timeout 20 xdotool search --sync --onlyvisible \
-        --name '^Quintagridell$')
-  WID=$(echo "$WID" | head -n 1)
+  # Searched for again and again rather than with --sync: a window that goes
+  # away during the search fails it (the program drops its first window when
+  # it picks its renderer; a window manager makes and drops some).
+  i=0
+  while :; do
+    WID=$(env LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^Quintagridell$' 2>"$DIR/step.err" | head -n 1)
+    [ -n "$WID" ] && break
+    i=$((i + 1)); [ $i -gt 400 ] && fail "find the window (none after 20 s)"
+    sleep 0.05
+  done
   xdotool windowfocus --sync "$WID"
   sleep 0.5
 }
