@@ -17,139 +17,170 @@
 # --keep leaves the unpacked root for a look after the run.
 set -euo pipefail
 
-here="$(cd "$(dirname "$0")/.." && pwd)"
-work="${QUINTGR_FRESH_DIR:-/var/tmp/quintgr-fresh}"
-mirror="${QUINTGR_FRESH_MIRROR:-http://deb.debian.org/debian}"
-jobs=""
-log=""
-keep=0
-source=""
+# All of it in one function, read whole before it runs: editing this file
+# during a run (a checkout, a merge) cannot change what the run does.
+main() {
+  here="$(cd "$(dirname "$0")/.." && pwd)"
+  work="${QUINTGR_FRESH_DIR:-/var/tmp/quintgr-fresh}"
+  mirror="${QUINTGR_FRESH_MIRROR:-http://deb.debian.org/debian}"
+  jobs=""
+  log=""
+  keep=0
+  source=""
+  child=""
 
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
-    --log) log="${2:?--log needs a file}"; shift 2 ;;
-    --keep) keep=1; shift ;;
-    -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
-    -*) echo "fresh_check: unknown option $1" >&2; exit 2 ;;
-    *) [ -z "$source" ] || { echo "fresh_check: one SOURCE only" >&2; exit 2; }
-       source="$1"; shift ;;
-  esac
-done
-case "$jobs" in '' | *[!0-9]*) [ -z "$jobs" ] || { echo "fresh_check: --jobs takes a number" >&2; exit 2; } ;; esac
-[ "$jobs" != 0 ] || { echo "fresh_check: --jobs must be at least 1" >&2; exit 2; }
-[ "$(id -u)" -eq 0 ] || { echo "fresh_check: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
-command -v debootstrap >/dev/null || { echo "fresh_check: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
-
-# What to clone: a folder that is a git checkout, or a branch of this one.
-if [ -z "$source" ]; then
-  repo="$here"
-  branch="$(git -C "$here" symbolic-ref --quiet --short HEAD || true)"
-elif [ -d "$source" ]; then
-  repo="$(cd "$source" && pwd)"
-  branch=""
-  git -C "$repo" rev-parse --git-dir >/dev/null 2>&1 ||
-    { echo "fresh_check: $source is not a git checkout" >&2; exit 2; }
-else
-  repo="$here"
-  branch="$source"
-  git -C "$repo" rev-parse --verify --quiet "refs/heads/$branch" >/dev/null ||
-    { echo "fresh_check: no branch $branch in $repo" >&2; exit 2; }
-fi
-shared="$(cd "$repo/.." && pwd)/shared"
-[ -d "$shared" ] || shared="$(cd "$here/.." && pwd)/shared"
-
-mkdir -p "$work"
-[ -n "$log" ] || log="$work/fresh-check-$(date +%Y%m%d-%H%M%S).log"
-root="$work/root"
-base="$work/base-bookworm-minbase.tar"
-: >"$log"
-echo "fresh_check: log in $log"
-exec 3>&1 >>"$log" 2>&1
-
-say() { echo "fresh_check: $*"; echo "fresh_check: $*" >&3; }
-
-# Unmounts everything under the root, innermost first. Nothing is ever
-# deleted while something is still mounted there.
-unmount_all() {
-  local m
-  for m in $(awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/mounts | sort -r); do
-    umount "$m" 2>/dev/null || umount -l "$m" || true
+  while [ $# -gt 0 ]; do
+    case "$1" in
+      --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
+      --log) log="${2:?--log needs a file}"; shift 2 ;;
+      --keep) keep=1; shift ;;
+      -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+      -*) echo "fresh_check: unknown option $1" >&2; exit 2 ;;
+      *) [ -z "$source" ] || { echo "fresh_check: one SOURCE only" >&2; exit 2; }
+         source="$1"; shift ;;
+    esac
   done
-}
-still_mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { f = 1 } END { exit !f }' /proc/mounts; }
-remove_root() {
-  unmount_all
-  if still_mounted; then
-    say "something is still mounted under $root; not removing it"
-    return 1
+  if [ -n "$jobs" ]; then
+    case "$jobs" in *[!0-9]* | 0*) echo "fresh_check: --jobs takes a number from 1" >&2; exit 2 ;; esac
+    [ "$jobs" -le "$(nproc)" ] || jobs="$(nproc)"
   fi
-  rm -rf --one-file-system "$root"
-}
-finish() {
-  local rc=$?
-  unmount_all
-  if [ "$keep" -eq 0 ] && [ -d "$root" ]; then remove_root || true; fi
-  exit "$rc"
-}
-trap finish EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
+  [ "$(id -u)" -eq 0 ] || { echo "fresh_check: needs root (debootstrap, chroot, mount)" >&2; exit 2; }
+  command -v debootstrap >/dev/null || { echo "fresh_check: needs debootstrap (apt-get install debootstrap)" >&2; exit 2; }
 
-# The base system, made once.
-if [ ! -f "$base" ]; then
-  say "making the base system with debootstrap (a few minutes)"
-  remove_root
-  debootstrap --variant=minbase bookworm "$root" "$mirror"
-  tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
-fi
+  # What to clone: a folder that is a git checkout, or a branch of this one.
+  if [ -z "$source" ]; then
+    repo="$here"
+    branch="$(git -C "$here" symbolic-ref --quiet --short HEAD || true)"
+  elif [ -d "$source" ]; then
+    repo="$(cd "$source" && pwd)"
+    branch=""
+    git -C "$repo" rev-parse --git-dir >/dev/null 2>&1 ||
+      { echo "fresh_check: $source is not a git checkout" >&2; exit 2; }
+  else
+    repo="$here"
+    branch="$source"
+    git -C "$repo" rev-parse --verify --quiet "refs/heads/$branch" >/dev/null ||
+      { echo "fresh_check: no branch $branch in $repo" >&2; exit 2; }
+  fi
+  shared="$(cd "$repo/.." && pwd)/shared"
+  [ -d "$shared" ] || shared="$(cd "$here/.." && pwd)/shared"
 
-say "unpacking a fresh root"
-[ ! -d "$root" ] || remove_root
-mkdir -p "$root"
-tar -C "$root" -xf "$base"
-# As an installed Debian 12 has them: the point release updates and security.
-cat >"$root/etc/apt/sources.list" <<EOF
+  mkdir -p "$work"
+  exec 8>"$work/lock"
+  flock -n 8 || { echo "fresh_check: another check is running in $work" >&2; exit 2; }
+  [ -n "$log" ] || log="$work/fresh-check-$(date +%Y%m%d-%H%M%S).log"
+  root="$work/root"
+  base="$work/base-bookworm-minbase.tar"
+  : >"$log"
+  echo "fresh_check: log in $log"
+  exec 3>&1 >>"$log" 2>&1
+
+  say() { echo "fresh_check: $*"; echo "fresh_check: $*" >&3; }
+
+  # Ends what still runs inside the root (after an interrupted run), by id.
+  end_inside() {
+    local p pids=()
+    for p in /proc/[0-9]*; do
+      [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && pids+=("${p#/proc/}")
+    done
+    [ ${#pids[@]} -gt 0 ] || return 0
+    kill -TERM "${pids[@]}" 2>/dev/null || true
+    sleep 2
+    kill -KILL "${pids[@]}" 2>/dev/null || true
+  }
+  # Unmounts everything under the root, innermost first. Nothing is ever
+  # deleted while something is still mounted there.
+  unmount_all() {
+    local m
+    for m in $(awk -v r="$root" '$2 == r || index($2, r "/") == 1 { print $2 }' /proc/mounts | sort -r); do
+      umount "$m" 2>/dev/null || umount -l "$m" || true
+    done
+  }
+  still_mounted() { awk -v r="$root" '$2 == r || index($2, r "/") == 1 { f = 1 } END { exit !f }' /proc/mounts; }
+  remove_root() {
+    unmount_all
+    if still_mounted; then
+      say "something is still mounted under $root; not removing it"
+      return 1
+    fi
+    rm -rf --one-file-system "$root"
+  }
+  finish() {
+    local rc=$?
+    [ -z "$child" ] || kill "$child" 2>/dev/null || true
+    end_inside
+    unmount_all
+    if [ "$keep" -eq 0 ] && [ -d "$root" ]; then remove_root || true; fi
+    exit "$rc"
+  }
+  trap finish EXIT
+  trap 'exit 130' INT
+  trap 'exit 143' TERM
+
+  # The base system, made once.
+  if [ ! -f "$base" ]; then
+    say "making the base system with debootstrap (a few minutes)"
+    remove_root
+    debootstrap --variant=minbase bookworm "$root" "$mirror"
+    tar -C "$root" -cf "$base.part" . && mv "$base.part" "$base"
+  fi
+
+  say "unpacking a fresh root"
+  [ ! -d "$root" ] || remove_root
+  mkdir -p "$root"
+  tar -C "$root" -xf "$base"
+  # As an installed Debian 12 has them: the point release updates and security.
+  cat >"$root/etc/apt/sources.list" <<EOF
 deb $mirror bookworm main
 deb $mirror bookworm-updates main
 deb ${mirror%/debian}/debian-security bookworm-security main
 EOF
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
+  cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 
-say "cloning $repo${branch:+ (branch $branch)}"
-mkdir -p "$root/build"
-git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root/build/quintgr"
-git -C "$root/build/quintgr" log -1 --format='fresh_check: testing %H %s'
-if [ -d "$shared" ]; then
-  cp -r "$shared" "$root/build/shared"
-  chmod -R a-w "$root/build/shared"
-fi
+  say "cloning $repo${branch:+ (branch $branch)}"
+  mkdir -p "$root/build"
+  git clone --quiet --no-hardlinks ${branch:+--branch "$branch"} "$repo" "$root/build/quintgr"
+  git -C "$root/build/quintgr" log -1 --format='fresh_check: testing %H %s'
+  if [ -d "$shared" ]; then
+    cp -r "$shared" "$root/build/shared"
+    chmod -R a-w "$root/build/shared"
+  fi
 
-# The root is a mount point of its own, as / is on any machine (unshare
-# and the tests that mount in a private namespace need that).
-mount --bind "$root" "$root"
-mount --make-private "$root"
-mount -t proc proc "$root/proc"
-mount -t sysfs sysfs "$root/sys"
-mount --bind /dev "$root/dev"
-mount --bind /dev/pts "$root/dev/pts"
-mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+  # The root is a mount point of its own, as / is on any machine (unshare
+  # and the tests that mount in a private namespace need that), and private,
+  # so that no mount made here reaches the host.
+  mount --bind "$root" "$root"
+  mount --make-private "$root"
+  mount -t proc proc "$root/proc"
+  mount -t sysfs sysfs "$root/sys"
+  mount --bind /dev "$root/dev"
+  mount --make-private "$root/dev"  # what is mounted under it stays out of the host's /dev
+  mount --bind /dev/pts "$root/dev/pts"
+  mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 
-cpus=()
-if [ -n "$jobs" ]; then cpus=(taskset -c "0-$((jobs - 1))"); fi
+  cpus=()
+  if [ -n "$jobs" ]; then cpus=(taskset -c "0-$((jobs - 1))"); fi
 
-say "running bash .ci/run in the chroot (bare environment, no terminal)"
-start=$(date +%s)
-set +e
-setsid --wait "${cpus[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-  /bin/bash -c 'cd /build/quintgr && bash .ci/run' </dev/null
-rc=$?
-set -e
-secs=$(($(date +%s) - start))
-if [ "$rc" -eq 0 ]; then
-  say "PASSED in ${secs}s"
-else
-  say "FAILED (exit $rc) after ${secs}s; the end of the log:"
-  tail -n 40 "$log" >&3
-fi
-exit "$rc"
+  say "running bash .ci/run in the chroot (bare environment, no terminal)"
+  start=$(date +%s)
+  # In the background, so that an interrupt reaches the trap at once; in a
+  # session of its own, so that nothing in it has a terminal.
+  setsid --wait "${cpus[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+    /bin/bash -c 'cd /build/quintgr && bash .ci/run' </dev/null &
+  child=$!
+  set +e
+  wait "$child"
+  rc=$?
+  set -e
+  child=""
+  secs=$(($(date +%s) - start))
+  if [ "$rc" -eq 0 ]; then
+    say "PASSED in ${secs}s"
+  else
+    say "FAILED (exit $rc) after ${secs}s; the end of the log:"
+    tail -n 40 "$log" >&3
+  fi
+  exit "$rc"
+}
+
+main "$@"
