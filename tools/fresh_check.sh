@@ -114,8 +114,8 @@ main() {
     exit "$rc"
   }
   trap finish EXIT
-  trap 'exit 130' INT
-  trap 'exit 143' TERM
+  trap 'say "interrupted"; exit 130' INT
+  trap 'say "interrupted"; exit 143' TERM
 
   # The base system, made once.
   if [ ! -f "$base" ]; then
