@@ -69,10 +69,13 @@ x.XSendEvent(d, w, 0, 0, ctypes.byref(e))
 x.XFlush(d)
 )py";
 
-// Shell helpers for the driver scripts: start the program in its window,
-// wait for transcript lines or a file, shoot the window, close it, wait for
-// the program's end and print "exit=CODE". A sanitized build reads the
-// suppressions of the window libraries' memory; other builds ignore them.
+// Shell helpers for the driver scripts: start the program in its window
+// (start_wm first, for a window manager), wait for transcript lines, a file
+// or a window size, shoot the window, close it, wait for the program's end
+// and print "exit=CODE". Every xdotool, import and close step is bounded,
+// and one that fails ends the drive with "step failed: STEP (exit N)" and
+// its error output. A sanitized build reads the suppressions of the window
+// libraries' memory; other builds ignore them.
 inline constexpr char kDriverPrelude[] = R"sh(set -u
 unset SDL_VIDEODRIVER SDL_RENDER_DRIVER
 export SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$DIR/audio.raw"
