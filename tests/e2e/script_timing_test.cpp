@@ -1,8 +1,8 @@
 // How a headless script ends a click wait (the end notice "Press a mouse
 // button when ready!") without a mouse, as HACKING.md advises. After the
-// input request that delivers its key, the wait makes four more (the key
-// test of its loop, then the key test, key read and key test of its last
-// steps), and the last of them reads a second queued key in place of the
+// input request that delivers its key (a status query), the wait makes
+// four more (the key test of its loop, then the key test, key read and key
+// test of its last steps), and the last of them reads a second queued key in place of the
 // first. A key event right behind the ending key is that second key; each
 // `wait 0` holds the events after it back for one request, so five of them
 // are enough. An extended key (two codes at once) needs none.
