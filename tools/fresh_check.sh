@@ -12,7 +12,9 @@
 # /var/tmp/quintgr-fresh); every run unpacks it anew, so nothing installed by
 # an earlier run is there. The shared project folder (../shared beside the
 # repository, if there is one) is copied beside the clone as CI has it.
-# Everything is written to the log file; the exit code is .ci/run's.
+# Then tools/play.sh, the README's other command, must build the game and
+# bring its window up (on a virtual display). Everything is written to the
+# log file; the exit code is .ci/run's (or play.sh's).
 # --jobs N limits the run to N processors (nproc inside sees N).
 # --keep leaves the unpacked root for a look after the run.
 set -euo pipefail
@@ -34,7 +36,7 @@ main() {
       --jobs) jobs="${2:?--jobs needs a number}"; shift 2 ;;
       --log) log="${2:?--log needs a file}"; shift 2 ;;
       --keep) keep=1; shift ;;
-      -h | --help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+      -h | --help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
       -*) echo "fresh_check: unknown option $1" >&2; exit 2 ;;
       *) [ -z "$source" ] || { echo "fresh_check: one SOURCE only" >&2; exit 2; }
          source="$1"; shift ;;
@@ -161,25 +163,61 @@ EOF
   cpus=()
   if [ -n "$jobs" ]; then cpus=(taskset -c "0-$((jobs - 1))"); fi
 
-  say "running bash .ci/run in the chroot (bare environment, no terminal)"
-  start=$(date +%s)
-  # In the background, so that an interrupt reaches the trap at once; in a
-  # session of its own, so that nothing in it has a terminal.
-  setsid --wait "${cpus[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
-    /bin/bash -c 'cd /build/quintgr && bash .ci/run' </dev/null &
-  child=$!
-  set +e
-  wait "$child"
-  rc=$?
-  set -e
-  child=""
-  secs=$(($(date +%s) - start))
-  if [ "$rc" -eq 0 ]; then
-    say "PASSED in ${secs}s"
-  else
-    say "FAILED (exit $rc) after ${secs}s; the end of the log:"
-    tail -n 40 "$log" >&3
+  # The other command of the README: it builds and starts the game, whose
+  # window must come up (on a virtual display, as there is none here).
+  cat >"$root/build/play_check.sh" <<'PLAY'
+cd /build/quintgr
+bash tools/play.sh --mute </dev/null &
+game=$!
+for i in $(seq 1200); do
+  if xdotool search --onlyvisible --name '^Quintagridell$' >/dev/null 2>&1; then
+    echo "play_check: the game's window is up"
+    kill "$game"
+    exit 0
   fi
+  if ! kill -0 "$game" 2>/dev/null; then
+    wait "$game"
+    echo "play_check: tools/play.sh ended (exit $?) without a window"
+    exit 1
+  fi
+  sleep 0.5
+done
+echo "play_check: no window after 10 minutes"
+kill "$game"
+exit 1
+PLAY
+
+  # run NAME COMMAND: runs a command in the root with a bare environment, in
+  # the background (an interrupt reaches the trap at once) and in a session
+  # of its own (nothing in it has a terminal).
+  run() {
+    local name=$1 start rc
+    shift
+    say "running $name in the chroot (bare environment, no terminal)"
+    start=$(date +%s)
+    setsid --wait "${cpus[@]}" chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root \
+      /bin/bash -c "$1" </dev/null &
+    child=$!
+    set +e
+    wait "$child"
+    rc=$?
+    set -e
+    child=""
+    if [ "$rc" -eq 0 ]; then
+      say "$name: passed in $(($(date +%s) - start))s"
+    else
+      say "$name: FAILED (exit $rc) after $(($(date +%s) - start))s; the end of the log:"
+      tail -n 40 "$log" >&3
+    fi
+    return "$rc"
+  }
+
+  rc=0
+  run "bash .ci/run" 'cd /build/quintgr && bash .ci/run' || rc=$?
+  if [ "$rc" -eq 0 ]; then
+    run "bash tools/play.sh" 'xvfb-run -a /bin/bash /build/play_check.sh' || rc=$?
+  fi
+  if [ "$rc" -eq 0 ]; then say "PASSED"; else say "FAILED"; fi
   exit "$rc"
 }
 
