@@ -150,7 +150,15 @@ std::string UsageText() {
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"
          "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
-         "3 the script ran out while the game waited for input.\n";
+         "3 the script ran out while the game waited for input.\n"
+         "\n"
+         "Files: when the current folder holds a cards.tpg, or CARDFILE is given, the\n"
+         "game reads CARDFILE and SCOREFILE and keeps its high scores in quintgr.hi, all\n"
+         "in the current folder. An installed game started anywhere else reads\n"
+         "cards.tpg and quintgr.ini from the user's data folder ($XDG_DATA_HOME/quintgr,\n"
+         "by default ~/.local/share/quintgr) when they are there, else from its installed\n"
+         "data folder (PREFIX/share/quintgr), and keeps the high scores in quintgr.hi in\n"
+         "the user's data folder; it writes nothing to the current folder.\n";
 }
 
 }  // namespace quintgr
