@@ -93,11 +93,15 @@ FilePlaces InstalledFilePlaces(const std::string& dataFolder, const std::string&
   return places;
 }
 
+std::string InstalledDataFolder() {
+  const std::string self = OwnProgramPath();
+  if (!self.empty()) return InstalledDataFolderFor(self);
+  return IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "";
+}
+
 FilePlaces FindFilePlaces() {
   if (ParamCount() >= 1 || FindFirst("cards.tpg", AnyAttribute) == 0) return FilePlaces{};
-  const std::string self = OwnProgramPath();
-  const std::string dataFolder = self.empty() ? (IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "")
-                                              : InstalledDataFolderFor(self);
+  const std::string dataFolder = InstalledDataFolder();
   if (dataFolder.empty()) return FilePlaces{};
   const std::string home = HomeFolder();
   return InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));

@@ -37,6 +37,9 @@ std::string UserDataFolderFrom(const char* xdgDataHome, const char* home);
 // program's own folder); "" when that folder does not exist.
 std::string InstalledDataFolderFor(const std::string& exePath);
 
+// The installed data folder of this program; "" when it was never installed.
+std::string InstalledDataFolder();
+
 // The installed-mode files for the given folders (a file of the user's, when
 // there, wins over the installed one).
 FilePlaces InstalledFilePlaces(const std::string& dataFolder, const std::string& userFolder);

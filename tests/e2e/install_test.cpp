@@ -216,6 +216,9 @@ TEST_F(Installed, AMovedTreeFindsItsDataAndMessagesNameTheFilesLookedFor) {
   const std::string program = (fs::path(moved) / PrefixPart(QG_INSTALL_BINDIR) / "quintgr").string();
   const std::vector<std::string> env = {"HOME=" + run + "/home", "XDG_DATA_HOME"};
 
+  const e2e::RunResult help = e2e::RunCommand(run, {program, "--help"});
+  EXPECT_NE(help.out.find("\n  " + data.string() + "\n"), std::string::npos) << help.out;
+
   fs::remove(data / "quintgr.ini");
   e2e::RunResult noPoints = Play(program, env, "key Space\nshot rules\n");
   EXPECT_EQ(
