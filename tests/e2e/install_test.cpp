@@ -1,4 +1,4 @@
-// The installed game: `cmake --install` into a temporary DESTDIR, then the
+// The installed game: `cmake --install --prefix` into a temporary DESTDIR, then the
 // installed program played headless from an empty folder with a HOME and an
 // XDG_DATA_HOME of its own. It keeps its high scores in the user's data
 // folder and writes nothing to the current folder; a file of the user's wins
@@ -19,6 +19,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kClock = "--clock=1990-06-05T14:00:00";
+// Another prefix than the configured one: the install honours it.
+const std::string kPrefix = "/opt/quintgr-test";
 
 e2e::Cell LeftColumnFirst(int k) { return {k / 5 + 1, k % 5 + 1}; }
 
@@ -55,18 +57,18 @@ class Installed : public ::testing::Test {
   static void SetUpTestSuite() {
     root_ = e2e::MakeTempDir("install");
     dest_ = root_ + "/dest";
-    const e2e::RunResult r =
-        e2e::RunCommand(root_, {QG_CMAKE_COMMAND, "--install", QG_BINARY_DIR}, {"DESTDIR=" + dest_}, root_);
+    const e2e::RunResult r = e2e::RunCommand(root_, {QG_CMAKE_COMMAND, "--install", QG_BINARY_DIR, "--prefix", kPrefix},
+                                             {"DESTDIR=" + dest_}, root_);
     installExit_ = r.exitCode;
     installOutput_ = r.out + r.err;
   }
 
   void SetUp() override { ASSERT_EQ(installExit_, 0) << installOutput_; }
 
-  // The installed path of a folder of the configured prefix.
+  // The installed path of a folder of the prefix.
   static fs::path Under(const std::string& folder) { return fs::path(dest_) / PrefixPart(folder); }
   static std::string PrefixPart(const std::string& folder) {
-    const fs::path full = fs::path(folder).is_absolute() ? fs::path(folder) : fs::path(QG_INSTALL_PREFIX) / folder;
+    const fs::path full = fs::path(folder).is_absolute() ? fs::path(folder) : fs::path(kPrefix) / folder;
     return full.relative_path().string();
   }
   static std::string Program() { return (Under(QG_INSTALL_BINDIR) / "quintgr").string(); }
