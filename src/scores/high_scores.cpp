@@ -85,10 +85,12 @@ bool MakeHighScoreFolder() {
     path = HighScoreFolder.substr(0, next);
     at = next;
     if (path.empty() || path == "/") continue;
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    // A folder that is there already (perhaps where we may not create
+    // anything, like /home) is fine as it is.
+    struct stat st {};
+    if (::mkdir(path.c_str(), 0700) != 0 && !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return false;
   }
-  struct stat st {};
-  return ::stat(HighScoreFolder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+  return true;
 }
 
 mode_t DefaultFileMode() {
