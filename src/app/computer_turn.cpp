@@ -122,7 +122,9 @@ void PickCellByComputer() {
   ai::Situation s;
   s.board = Board[1];
   s.card = CurrentImage;
-  for (int t = 1; t <= TurnNumber; ++t) s.dealt[static_cast<std::size_t>(ImageIndexOf(Deck[static_cast<std::size_t>(t)]))] = true;
+  for (int t = 1; t <= TurnNumber; ++t) {
+    s.dealt[static_cast<std::size_t>(ImageIndexOf(Deck[static_cast<std::size_t>(t)]))] = true;
+  }
   s.table = ScoreTable;
   ai::Settings settings;
   settings.level = ComputerLevel;

@@ -100,16 +100,15 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       continue;
     }
 
-    const bool valued = name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" || name == "log";
+    const bool valued =
+        name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" || name == "log";
     if (!valued) {
       error = "unknown option " + std::string(arg);
       return false;
     }
     if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {{"scale", "N"},       {"script", "FILE"},
-                                              {"clock", "YYYY-MM-DDTHH:MM:SS"},
-                                              {"dump", "DIR"},      {"log", "FILE"},
-                                              {"deal", "N"}};
+      static const char* const kForms[][2] = {{"scale", "N"},  {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"},
+                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"}};
       std::string form;
       for (const auto& f : kForms) {
         if (name == f[0]) form = f[1];

@@ -300,16 +300,15 @@ TEST(Deal, AgainstTheComputerTheSameDealPlaysTheSameAtAnyTime) {
 
 TEST(Deal, BadComputerAndDealValuesPrintOneErrorLineAndTheUsage) {
   const std::string dir = e2e::MakeTempDir("deal-bad");
-  for (const char* arg : {"--computer=", "--computer=expert", "--computer=Hard", "--deal", "--deal=", "--deal=0",
-                          "--deal=-1", "--deal=+5", "--deal=2147483648", "--deal=99999999999999999999",
-                          "--deal=1.5", "--deal=12x", "--deal= 3"}) {
+  for (const char* arg :
+       {"--computer=", "--computer=expert", "--computer=Hard", "--deal", "--deal=", "--deal=0", "--deal=-1",
+        "--deal=+5", "--deal=2147483648", "--deal=99999999999999999999", "--deal=1.5", "--deal=12x", "--deal= 3"}) {
     const e2e::RunResult r = e2e::RunCommand(dir, {e2e::QuintgrPath(), arg});
     EXPECT_EQ(r.exitCode, 2) << arg;
     EXPECT_EQ(r.out, "") << arg;
     const std::size_t lineEnd = r.err.find('\n');
     ASSERT_NE(lineEnd, std::string::npos) << arg;
-    EXPECT_NE(r.err.substr(0, lineEnd).find(std::string(arg).substr(0, std::string(arg).find('='))),
-              std::string::npos)
+    EXPECT_NE(r.err.substr(0, lineEnd).find(std::string(arg).substr(0, std::string(arg).find('='))), std::string::npos)
         << r.err;
     EXPECT_EQ(r.err.find("usage: quintgr"), lineEnd + 1) << arg << "\n" << r.err;
   }

@@ -62,9 +62,9 @@ finish
   EXPECT_EQ(Count(run.log, "beep"), 0) << run.log;
 
   const std::string ref = e2e::MakeGameDirWithPoints("window-computer-keys-headless");
-  const e2e::RunResult headless =
-      e2e::RunGame(ref, {"--no-mouse", "--computer=easy", "--deal=5"},
-                   "type Ann\nkey Enter\nkey Enter\nkey Right\nkey Enter\nkey Right\nkey Right\nkey Enter\nwait 0\nshot board\n");
+  const e2e::RunResult headless = e2e::RunGame(
+      ref, {"--no-mouse", "--computer=easy", "--deal=5"},
+      "type Ann\nkey Enter\nkey Enter\nkey Right\nkey Enter\nkey Right\nkey Right\nkey Enter\nwait 0\nshot board\n");
   ASSERT_EQ(headless.exitCode, 3) << headless.err;
   EXPECT_EQ(CompareWithHeadlessButTheClock(dir + "/wthree.png", ref + "/board.png"), "");
 }
