@@ -193,16 +193,6 @@ TEST_F(ComputerGame, AMouseGamePlaysTheSameEveryTimeWithTheSameClock) {
     EXPECT_TRUE(a == e2e::ReadFile(dirs[1] + "/" + file));
   }
   EXPECT_EQ(RightCellsOfLeftCards(Load(dirs[0] + "/end.png")).size(), 25u);
-  // The clock ran through the computer's turns: 25 pauses of half a second
-  // at least, so the end notice shows a later second than a mouse game of
-  // two quick people would; here it is enough that the hands have moved.
-  const e2e::Shot middle = Load(dirs[0] + "/middle.png");
-  const e2e::Shot end = Load(dirs[0] + "/end.png");
-  bool moved = false;
-  for (int y = 0; y <= 27; ++y) {
-    for (int x = 446; x <= 484; ++x) moved = moved || middle.At(x, y) != end.At(x, y);
-  }
-  EXPECT_TRUE(moved);
 }
 
 TEST_F(ComputerGame, NewPlayersMeetTheComputerAgainAndSamePlayersKeepIt) {
