@@ -23,6 +23,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 #include "app/game_loop.h"
@@ -73,10 +74,17 @@ void StartWork(std::function<void()> work) {
   }
   CancelWork = false;
   WorkDone = false;
-  Worker = std::thread([work = std::move(work)] {
+  try {
+    Worker = std::thread([work] {
+      work();
+      WorkDone = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had (a platform without them, or out of resources):
+    // the work is done here and now, the window waits meanwhile.
     work();
     WorkDone = true;
-  });
+  }
 }
 
 // Waits for the worker, in the window in short delays (with the clock
