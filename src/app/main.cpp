@@ -166,8 +166,10 @@ int main(int argc, char** argv) {
   }
 
   quintgr::ComputerOpponent = options.computer.has_value();
-  if (options.computer) quintgr::ComputerLevel = *options.computer;
-  quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
+  if (options.computer) {
+    quintgr::ComputerLevel = *options.computer;
+    quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
+  }
   quintgr::ComputerThinksAside = !options.headless;
   quintgr::DealNumber = options.deal;
 
