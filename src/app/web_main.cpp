@@ -4,6 +4,7 @@
 // console). The deck and the points file are fetched from beside the page
 // into /game; the high-score file lives in /scores, the current folder,
 // which the browser keeps between visits.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -48,6 +49,9 @@ quintgr::Options OptionsFromAddress() {
 }  // namespace
 
 int main() {
+  // Emscripten starts with a file creation mask of 0777, which would give
+  // new files no permissions at all; a desktop's usual mask instead.
+  ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
   const quintgr::Options options = OptionsFromAddress();
