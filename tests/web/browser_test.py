@@ -142,7 +142,9 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     lines = ["type " + NAMES[0], "key Enter", "type " + NAMES[1], "key Enter"]
     for cell in cells:
         lines += ["wait 300", "click %d %d" % centre(*cell)]
-    lines += ["wait 500", "shot clicks", "key Esc"]
+    # Each wait lets one input request pass: the last click is taken and the
+    # next turn's click wait has begun before the shot.
+    lines += ["wait 100"] * 8 + ["shot clicks", "key Esc"]
     r = page.run_native(quintgr, site, folder, ["--clock=" + CLOCK], "\n".join(lines) + "\n")
     assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
     want = page.load_shot(folder, "clicks")
