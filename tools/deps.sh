@@ -10,6 +10,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()
