@@ -36,7 +36,18 @@ target_link_options(quintgr PRIVATE
   -lidbfs.js)
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
-add_custom_command(TARGET quintgr POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${QG_SITE}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${QG_DECK} ${QG_SITE}/cards.tpg
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/data/quintgr.ini ${QG_SITE}/quintgr.ini)
+# The page and the game's files beside the program.
+set(QG_SITE_FILES)
+foreach(pair "web/index.html=index.html" "data/quintgr.ini=quintgr.ini")
+  string(REPLACE "=" ";" pair "${pair}")
+  list(GET pair 0 from)
+  list(GET pair 1 to)
+  add_custom_command(OUTPUT ${QG_SITE}/${to}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${from} ${QG_SITE}/${to}
+    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${from})
+  list(APPEND QG_SITE_FILES ${QG_SITE}/${to})
+endforeach()
+add_custom_command(OUTPUT ${QG_SITE}/cards.tpg
+  COMMAND ${CMAKE_COMMAND} -E copy ${QG_DECK} ${QG_SITE}/cards.tpg
+  DEPENDS ${QG_DECK})
+add_custom_target(site ALL DEPENDS ${QG_SITE_FILES} ${QG_SITE}/cards.tpg)

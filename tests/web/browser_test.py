@@ -123,6 +123,8 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     play_moments(p, moments, first)
     p.press("N")
     p.wait_for(lambda: p.state("qgEnded") is True)
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, "errors in the console: %s" % errors
     assert p.driver.execute_script("return getComputedStyle(document.getElementById('ended')).display") != "none"
     # A key on the ended page starts a new run: the same game from the start.
     import time
@@ -149,8 +151,10 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
     want = page.load_shot(folder, "clicks")
 
-    p.open(url + "index.html?clock=" + CLOCK)
+    p.open(url + "index.html?clock=" + CLOCK + "&colour=green")
     p.wait_for_key_read()
+    assert any("ignoring the unknown option" in m and "colour=green" in m for m in p.console()), \
+        "an unknown option is named in the console"
     p.press(NAMES[0], Keys.ENTER)
     p.wait_for_key_read()
     p.press(NAMES[1], Keys.ENTER)
