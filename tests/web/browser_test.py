@@ -11,7 +11,7 @@ Chromium with a fixed ?clock=, must show the same pixels as
 2. After a reload the same game again: its high-score list holds the first
    game's results too, as the native program's second game in the same
    folder shows it.
-3. With the mouse: clicks on a few cells place the cards where the native
+3. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
    run's clicks place them (the clock, which runs on its own in mouse turns,
    and the pointer are left out of the comparison).
 """
@@ -159,9 +159,10 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     p.wait_for_key_read()
     p.press(NAMES[1], Keys.ENTER)
     import time
-    for cell in cells:
+    for i, cell in enumerate(cells):
         time.sleep(0.4)  # the turn's click wait starts after a short delay
-        p.click(*centre(*cell))
+        # The second is a touch tap, which counts as a left click.
+        (p.tap if i == 1 else p.click)(*centre(*cell))
     x, y = centre(*cells[-1])
     pointer = {(x + i, y + j) for i in range(11) for j in range(16)}
     # Both grids and the current card between them, without the clock.

@@ -166,14 +166,23 @@ class Page:
 
     def click(self, x, y):
         """A left click on the pixel (x, y) of the 640x350 picture."""
-        rect = self.driver.execute_script(
-            "const r = document.getElementById('screen').getBoundingClientRect();"
-            "return [r.left, r.top, r.width, r.height];")
-        px = int(rect[0] + (x + 0.5) * rect[2] / WIDTH)
-        py = int(rect[1] + (y + 0.5) * rect[3] / HEIGHT)
+        px, py = self._viewport(x, y)
         actions = ActionBuilder(self.driver)
         actions.pointer_action.move_to_location(px, py).click()
         actions.perform()
+
+    def tap(self, x, y):
+        """A touch tap on the pixel (x, y) of the picture."""
+        px, py = self._viewport(x, y)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def _viewport(self, x, y):
+        rect = self.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return [r.left, r.top, r.width, r.height];")
+        return int(rect[0] + (x + 0.5) * rect[2] / WIDTH), int(rect[1] + (y + 0.5) * rect[3] / HEIGHT)
 
     def canvas(self):
         url = self.driver.execute_script("return document.getElementById('screen').toDataURL('image/png');")
