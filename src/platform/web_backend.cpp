@@ -109,6 +109,14 @@ class WebBackend final : public Backend {
     web::ReportState(false, 0);
   }
 
+  // At the end of the program: the page shows the last screen (a message
+  // written just before the end included) and hears no more events.
+  ~WebBackend() override {
+    emscripten_html5_remove_all_event_listeners();
+    web::ShowPixels(frame_.Compose(*machine_, false).data());
+    web::ReportState(false, keysReceived_);
+  }
+
   bool OpenDisplay(Machine&) override { return true; }
 
   void Input(Machine& m, Request why) override {
@@ -244,7 +252,8 @@ class WebBackend final : public Backend {
   static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
     const std::string_view key(e->key, strnlen(e->key, sizeof e->key));
-    if (e->ctrlKey || e->metaKey) return EM_FALSE;
+    // Ctrl and Meta keys are the browser's; Ctrl with Alt is AltGr, which types.
+    if ((e->ctrlKey && !e->altKey) || e->metaKey) return EM_FALSE;
     if (!b.config_.mute) web::UnlockAudio();
     if (key == "Enter" && e->altKey) {
       if (!e->repeat) web::ToggleFullscreen();
