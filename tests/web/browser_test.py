@@ -5,7 +5,8 @@ Chromium with a fixed ?clock=, must show the same pixels as
 
   /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER NATIVE_QUINTGR
 
-1. A keyboard game (?no-mouse): the rules screen, the board after the names,
+1. A keyboard game (?no-mouse): the rules screen (where Alt+Enter goes to
+   full screen and back), the board after the names,
    the board halfway, the high scores with "Play again ?"; No ends the
    program and the page offers a new run, which a key starts.
 2. After a reload the same game again: its high-score list holds the first
@@ -100,12 +101,27 @@ def expect_canvas(p, want, what, timeout=3.0, **kw):
             time.sleep(0.05)
 
 
-def play_moments(p, moments, native_dir):
+def play_moments(p, moments, native_dir, between=None):
     for name, _, keys in moments:
         if keys:
             p.press(*keys)
         p.wait_for_key_read()
         expect_canvas(p, page.load_shot(native_dir, name), name)
+        if between:
+            between(name)
+
+
+def full_screen_and_back(p):
+    """Alt+Enter toggles full screen, types nothing, and the picture keeps
+    its 4:3 shape in the new window size."""
+    for full in (True, False):
+        p.alt_enter()
+        p.wait_for(lambda: p.driver.execute_script("return !!document.fullscreenElement") is full, 5)
+        p.wait_for(lambda: p.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return Math.abs(r.width * 3 - r.height * 4) <= 4 && "
+            "(Math.abs(r.width - innerWidth) <= 1 || Math.abs(r.height - innerHeight) <= 1);"), 5)
+    assert p.state("qgKeysReceived") == 0, "Alt+Enter reached the game"
 
 
 def test_keyboard_game_and_reload(p, url, quintgr, site, work):
@@ -120,9 +136,10 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     assert r.returncode == 0, "native second run: exit %d %s" % (r.returncode, r.stderr)
 
     p.open(url + "index.html?no-mouse&clock=" + CLOCK)
-    play_moments(p, moments, first)
+    play_moments(p, moments, first, lambda name: name == "rules" and full_screen_and_back(p))
     p.press("N")
     p.wait_for(lambda: p.state("qgEnded") is True)
+    assert p.state("qgAudio") is not None, "the first key starts the sound"
     errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
     assert not errors, "errors in the console: %s" % errors
     assert p.driver.execute_script("return getComputedStyle(document.getElementById('ended')).display") != "none"
@@ -151,7 +168,7 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
     want = page.load_shot(folder, "clicks")
 
-    p.open(url + "index.html?clock=" + CLOCK + "&colour=green")
+    p.open(url + "index.html?clock=" + CLOCK + "&mute&colour=green")
     p.wait_for_key_read()
     assert any("ignoring the unknown option" in m and "colour=green" in m for m in p.console()), \
         "an unknown option is named in the console"
@@ -168,6 +185,7 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     # Both grids and the current card between them, without the clock.
     for region, what in (((14, 39, 270, 320), "left grid"), ((369, 39, 625, 320), "right grid")):
         expect_canvas(p, want, "after the clicks, " + what, timeout=5, region=region, ignore=pointer)
+    assert p.state("qgAudio") is None, "?mute: no sound at all"
     p.press(Keys.ESCAPE)
     p.wait_for(lambda: p.state("qgEnded") is True)
 

@@ -164,6 +164,9 @@ class Page:
             self.keys += 1 if _is_special(k) else len(k)
         chain.perform()
 
+    def alt_enter(self):
+        ActionChains(self.driver).key_down(Keys.ALT).send_keys(Keys.ENTER).key_up(Keys.ALT).perform()
+
     def click(self, x, y):
         """A left click on the pixel (x, y) of the 640x350 picture."""
         px, py = self._viewport(x, y)
