@@ -139,7 +139,7 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     play_moments(p, moments, first, lambda name: name == "rules" and full_screen_and_back(p))
     p.press("N")
     p.wait_for(lambda: p.state("qgEnded") is True)
-    assert p.state("qgAudio") is not None, "the first key starts the sound"
+    assert p.driver.execute_script("return !!Module.qgAudio"), "the first key starts the sound"
     errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
     assert not errors, "errors in the console: %s" % errors
     assert p.driver.execute_script("return getComputedStyle(document.getElementById('ended')).display") != "none"
@@ -185,7 +185,7 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     # Both grids and the current card between them, without the clock.
     for region, what in (((14, 39, 270, 320), "left grid"), ((369, 39, 625, 320), "right grid")):
         expect_canvas(p, want, "after the clicks, " + what, timeout=5, region=region, ignore=pointer)
-    assert p.state("qgAudio") is None, "?mute: no sound at all"
+    assert not p.driver.execute_script("return !!Module.qgAudio"), "?mute: no sound at all"
     p.press(Keys.ESCAPE)
     p.wait_for(lambda: p.state("qgEnded") is True)
 
