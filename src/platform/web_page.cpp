@@ -9,6 +9,9 @@
 // so a page closed during a sync keeps the old list or gets the new one,
 // never part of it. Syncs run one after another; Module.qgSaving is the
 // promise of the last one, which the page waits for when the program ends.
+// Other pages of the game open in the same browser are told of each store
+// and load the folder again, so that a game ending there merges its results
+// into the list as it now is instead of writing back an older one.
 #include "platform/web_page.h"
 
 #include <emscripten.h>
@@ -193,6 +196,11 @@ EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr
       console.warn("quintgr: cannot fetch " + name + ":", e);
     }
   }
+  const queue = (step) => {
+    Module.qgSaving = (Module.qgSaving || Promise.resolve()).then(step);
+  };
+  const channel = typeof BroadcastChannel === "function" ? new BroadcastChannel("quintgr-scores") : null;
+  if (channel) channel.onmessage = () => queue(() => sync(true));
   const rename = FS.rename;
   FS.rename = (from, to) => {
     rename(from, to);
@@ -201,7 +209,10 @@ EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr
       stored = FS.lookupPath(to).node.mount.type === IDBFS;
     } catch (e) {
     }
-    if (stored) Module.qgSaving = (Module.qgSaving || Promise.resolve()).then(() => sync(false));
+    if (!stored) return;
+    queue(() => sync(false).then(() => {
+      if (channel) channel.postMessage("stored");
+    }));
   };
 });
 // clang-format on

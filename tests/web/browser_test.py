@@ -12,7 +12,9 @@ Chromium with a fixed ?clock=, must show the same pixels as
 2. After a reload the same game again: its high-score list holds the first
    game's results too, as the native program's second game in the same
    folder shows it.
-3. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
+3. Two pages open at once: the second to end its game merges it into the
+   list the first one stored.
+4. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
    run's clicks place them (the clock, which runs on its own in mouse turns,
    and the pointer are left out of the comparison).
 """
@@ -154,6 +156,47 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     p.wait_for(lambda: p.state("qgEnded") is True)
 
 
+def test_two_pages_keep_both_games(p, url, quintgr, site, work):
+    """Two pages of the game in one browser: the second to finish merges its
+    game into the list the first one stored."""
+    moments = keyboard_game()
+    folder = os.path.join(work, "native-two")
+    # Two runs one after the other in one folder give the list of both games.
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK], native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK],
+                        native_script([(n + "-again", l, k) for n, l, k in moments], "key N"))
+    assert r.returncode == 0, r.stderr
+
+    address = url + "index.html?no-mouse&clock=" + CLOCK
+    p.open(address)
+    first = p.driver.current_window_handle
+    p.wait_for_key_read()
+    p.driver.switch_to.new_window("tab")
+    p.open(address)
+    second = p.driver.current_window_handle
+    p.wait_for_key_read()
+    # The first page plays its game to the end while the second waits.
+    p.driver.switch_to.window(first)
+    p.keys = 0
+    for _, _, keys in moments:
+        if keys:
+            p.press(*keys)
+        p.wait_for_key_read()
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.driver.switch_to.window(second)
+    p.keys = 0
+    for _, _, keys in moments:
+        if keys:
+            p.press(*keys)
+        p.wait_for_key_read()
+    expect_canvas(p, page.load_shot(folder, "end-again"), "the second page's high scores")
+    p.press("N")
+    p.driver.close()
+    p.driver.switch_to.window(first)
+
+
 def test_mouse_clicks(p, url, quintgr, site, work):
     cells = [(0, 1, 1), (1, 5, 5), (0, 3, 2), (1, 2, 4)]  # player, column, row
     centre = lambda pl, c, r: (15 + pl * 355 + (c - 1) * 51 + 25, 40 + (r - 1) * 56 + 28)
@@ -192,21 +235,22 @@ def test_mouse_clicks(p, url, quintgr, site, work):
 
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
-    tests = [test_keyboard_game_and_reload, test_mouse_clicks]
+    # Each test has a browser of its own, with storage of its own.
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks]
     passed = failed = 0
-    with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, \
-            page.site_server(site) as url, page.browser() as p:
+    with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
-            try:
-                t(p, url, quintgr, site, work)
-                passed += 1
-                print("PASS", t.__name__, flush=True)
-            except Exception:
-                failed += 1
-                print("FAIL", t.__name__, flush=True)
-                traceback.print_exc()
-                for line in p.console()[-20:]:
-                    print("  console:", line)
+            with page.browser() as p:
+                try:
+                    t(p, url, quintgr, site, work)
+                    passed += 1
+                    print("PASS", t.__name__, flush=True)
+                except Exception:
+                    failed += 1
+                    print("FAIL", t.__name__, flush=True)
+                    traceback.print_exc()
+                    for line in p.console()[-20:]:
+                        print("  console:", line)
     print("browser: %d passed, %d failed" % (passed, failed))
     return 1 if failed else 0
 
