@@ -189,8 +189,14 @@ void UpdateHighScores() {
   if (FindFirst(HighScoreFileName, 63) != 0) {
     const HighScoreEntry first{Scores[0].Total, DateText, PlayerName[0]};
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
-    list[1] = total1 > total2 ? first : second;
-    list[2] = total1 > total2 ? second : first;
+    // The computer's results are never entered: they would soon fill the
+    // list with its own games.
+    if (ComputerOpponent) {
+      list[1] = first;
+    } else {
+      list[1] = total1 > total2 ? first : second;
+      list[2] = total1 > total2 ? second : first;
+    }
   } else {
     bool readable = false;
     list = ReadHighScoreList(HighScoreFileName, &readable);
@@ -198,7 +204,7 @@ void UpdateHighScores() {
     // with a list that lacks its entries.
     if (!readable && ::access(HighScoreFileName, F_OK) == 0) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace) WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);
