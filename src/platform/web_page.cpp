@@ -22,14 +22,15 @@ namespace {
 
 // clang-format off
 EM_JS(void, qg_show_pixels, (const void* pixels), {
-  const canvas = document.getElementById("screen");
-  if (!canvas) return;
-  if (!Module.qgImage) {
-    Module.qgContext = canvas.getContext("2d", {alpha: false});
-    Module.qgImage = Module.qgContext.createImageData(640, 350);
+  if (!Module.qgPicture) {
+    const picture = document.createElement("canvas");
+    picture.width = 640;
+    picture.height = 350;
+    Module.qgPicture = picture;
+    Module.qgImage = picture.getContext("2d").createImageData(640, 350);
   }
   Module.qgImage.data.set(HEAPU8.subarray(pixels, pixels + 640 * 350 * 4));
-  Module.qgContext.putImageData(Module.qgImage, 0, 0);
+  Module.qgPicture.getContext("2d").putImageData(Module.qgImage, 0, 0);
 });
 
 EM_JS(void, qg_place_canvas, (int x, int y, int w, int h), {
@@ -40,6 +41,37 @@ EM_JS(void, qg_place_canvas, (int x, int y, int w, int h), {
   s.top = y + "px";
   s.width = w + "px";
   s.height = h + "px";
+});
+
+EM_JS(void, qg_draw, (), {
+  const canvas = document.getElementById("screen");
+  const picture = Module.qgPicture;
+  if (!canvas || !picture) return;
+  const ratio = window.devicePixelRatio || 1;
+  const w = Math.max(1, Math.round(parseFloat(canvas.style.width) * ratio));
+  const h = Math.max(1, Math.round(parseFloat(canvas.style.height) * ratio));
+  if (canvas.width !== w || canvas.height !== h) {
+    canvas.width = w;
+    canvas.height = h;
+  }
+  let source = picture;
+  if (h >= 2 * 350) {
+    let big = Module.qgBig;
+    if (!big) big = Module.qgBig = document.createElement("canvas");
+    const bw = 640 * Math.ceil(w / 640), bh = 350 * Math.ceil(h / 350);
+    if (big.width !== bw || big.height !== bh) {
+      big.width = bw;
+      big.height = bh;
+    }
+    const b = big.getContext("2d", {alpha: false});
+    b.imageSmoothingEnabled = false;
+    b.drawImage(picture, 0, 0, bw, bh);
+    source = big;
+  }
+  const ctx = canvas.getContext("2d", {alpha: false});
+  ctx.imageSmoothingEnabled = source !== picture;
+  ctx.imageSmoothingQuality = "high";
+  ctx.drawImage(source, 0, 0, w, h);
 });
 
 EM_JS(int, qg_window_width, (), { return window.innerWidth | 0; });
@@ -221,8 +253,14 @@ EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr
 
 namespace platform::web {
 
-void ShowPixels(const std::uint32_t* pixels) { qg_show_pixels(pixels); }
-void PlaceCanvas(int x, int y, int w, int h) { qg_place_canvas(x, y, w, h); }
+void ShowPixels(const std::uint32_t* pixels) {
+  qg_show_pixels(pixels);
+  qg_draw();
+}
+void PlaceCanvas(int x, int y, int w, int h) {
+  qg_place_canvas(x, y, w, h);
+  qg_draw();
+}
 void WindowSize(int& width, int& height) {
   width = qg_window_width();
   height = qg_window_height();

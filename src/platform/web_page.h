@@ -8,9 +8,14 @@
 
 namespace platform::web {
 
-// Shows 640x350 pixels (RGBA bytes) on the canvas.
+// Shows 640x350 pixels (RGBA bytes) on the canvas. The picture is kept at
+// that size (Module.qgPicture) and drawn to the canvas at the size of the
+// screen's own pixels: nearest-neighbour below twice the height; from there
+// on blown up by whole factors and then smoothed down to the size, as the
+// window does, so that every row keeps one height.
 void ShowPixels(const std::uint32_t* pixels);
-// Puts the canvas at x, y with size w by h (CSS pixels of the window).
+// Puts the canvas at x, y with size w by h (CSS pixels of the window) and
+// draws the picture again.
 void PlaceCanvas(int x, int y, int w, int h);
 void WindowSize(int& width, int& height);
 void ToggleFullscreen();

@@ -98,7 +98,7 @@ def expect_canvas(p, want, what, timeout=3.0, **kw):
                     with open(os.path.join(keep, what.replace(" ", "_").replace(",", "") + ".canvas.png"), "wb") as f:
                         import base64
                         f.write(base64.b64decode(p.driver.execute_script(
-                            "return document.getElementById('screen').toDataURL('image/png');").split(",", 1)[1]))
+                            "return Module.qgPicture.toDataURL('image/png');").split(",", 1)[1]))
                 raise
             time.sleep(0.05)
 

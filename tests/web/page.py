@@ -188,7 +188,8 @@ class Page:
         return int(rect[0] + (x + 0.5) * rect[2] / WIDTH), int(rect[1] + (y + 0.5) * rect[3] / HEIGHT)
 
     def canvas(self):
-        url = self.driver.execute_script("return document.getElementById('screen').toDataURL('image/png');")
+        """The picture the page shows, as the program gave it (640x350)."""
+        url = self.driver.execute_script("return Module.qgPicture.toDataURL('image/png');")
         return read_png(base64.b64decode(url.split(",", 1)[1]))
 
     def console(self):
