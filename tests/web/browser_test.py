@@ -177,20 +177,17 @@ def test_two_pages_keep_both_games(p, url, quintgr, site, work):
     second = p.driver.current_window_handle
     p.wait_for_key_read()
     # The first page plays its game to the end while the second waits.
-    p.driver.switch_to.window(first)
-    p.keys = 0
-    for _, _, keys in moments:
-        if keys:
+    def play_on(window):
+        p.driver.switch_to.window(window)
+        p.keys = 0
+        for _, _, keys in moments:
             p.press(*keys)
-        p.wait_for_key_read()
+            p.wait_for_key_read()
+
+    play_on(first)
     p.press("N")
     p.wait_for(lambda: p.state("qgEnded") is True)
-    p.driver.switch_to.window(second)
-    p.keys = 0
-    for _, _, keys in moments:
-        if keys:
-            p.press(*keys)
-        p.wait_for_key_read()
+    play_on(second)
     expect_canvas(p, page.load_shot(folder, "end-again"), "the second page's high scores")
     p.press("N")
     p.driver.close()

@@ -158,6 +158,8 @@ class Page:
 
     def press(self, *keys):
         """Real key presses; each item is a string of characters or a Keys value."""
+        if not keys:
+            return
         chain = ActionChains(self.driver)
         for k in keys:
             chain.send_keys(k)
