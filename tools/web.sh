@@ -22,7 +22,8 @@ fi
 # Debian's emscripten runs its JavaScript optimizer on Debian's own Node modules.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DQUINTGR_WERROR=ON \
-  -DQG_FONT_CPP="$PWD/build-web/host/generated/font_data.cpp" -DQG_DECK="$PWD/build-web/host/cards.tpg" >/dev/null
+  -DQG_FONT_CPP="$PWD/build-web/host/generated/font_data.cpp" -DQG_DECK="$PWD/build-web/host/cards.tpg" \
+  2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
 cmake --build build-web -j"$jobs"
 
 if [ "${1:-}" = serve ]; then
