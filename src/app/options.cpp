@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/file_places.h"
+
 namespace quintgr {
 
 namespace {
@@ -45,6 +47,23 @@ bool ParseClock(std::string_view text, platform::DateTime& t) {
   if (t.month < 1 || t.month > 12) return false;
   if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return false;
   return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
+}
+
+// Where the files are found, with this program's installed data folder.
+std::string FilesHelp() {
+  const std::string installed = InstalledDataFolder();
+  return "\n"
+         "Files: when the current folder holds a cards.tpg, or CARDFILE is given, the\n"
+         "game reads CARDFILE and SCOREFILE and keeps its high scores in quintgr.hi, all\n"
+         "in the current folder. An installed game started anywhere else reads\n"
+         "cards.tpg and quintgr.ini from the user's data folder ($XDG_DATA_HOME/quintgr,\n"
+         "by default ~/.local/share/quintgr) when they are there, else from the\n"
+         "installed data folder\n"
+         "  " +
+         (installed.empty() ? std::string("PREFIX/share/quintgr (this program is not installed)") : installed) +
+         "\n"
+         "and keeps the high scores in quintgr.hi in the user's data folder; it writes\n"
+         "nothing to the current folder.\n";
 }
 
 }  // namespace
@@ -177,7 +196,8 @@ std::string UsageText() {
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"
          "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
-         "3 the script ran out while the game waited for input.\n";
+         "3 the script ran out while the game waited for input.\n" +
+         FilesHelp();
 }
 
 }  // namespace quintgr

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "app/computer_turn.h"
+#include "app/file_places.h"
 #include "app/game_loop.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
@@ -85,13 +86,20 @@ void RunProgram() {
   MakeDateText();
   MousePresent = MouseReset();
 
-  CardFileName = FileNameArgument(1, "cards.tpg");
+  // Installed mode names the files by their full paths, which are not cut.
+  const FilePlaces places = FindFilePlaces();
+  if (places.installed) {
+    HighScoreFileName = places.highScoreFile;
+    HighScoreFolder = places.userDataFolder;
+  }
+
+  CardFileName = places.installed ? places.cardFile : FileNameArgument(1, "cards.tpg");
   if (FindFirst(CardFileName, AnyAttribute) != 0) {
     ConsoleLine("Fatal Error - card file \"" + CardFileName + "\" not found(?)");
     Halt(0);
   }
 
-  ScoreTableFileName = FileNameArgument(2, "quintgr.ini");
+  ScoreTableFileName = places.installed ? places.scoreTableFile : FileNameArgument(2, "quintgr.ini");
   if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
     ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
     constexpr std::string_view pressAnyKey = "press any key . . . ";
