@@ -1,19 +1,19 @@
 // The three levels of the computer opponent, and the learned values per
 // points table they stand on.
 //
-// easy   the one-card greedy player: the best points now, ties at random;
-//        it builds pairs and takes a straight or flush only when it falls in.
-// normal the greedy policy on the learned line values: instant.
-// hard   Monte Carlo over the best cells by the values, each scored by
-//        rollouts that finish the game with the normal level's policy, the
-//        same deals for every cell.
+// easy   the greedy policy on the learned line values (which line gains most
+//        in expected final points), with one placement in five at random.
+// normal Monte Carlo over the five best cells by the values, each scored by
+//        300 rollouts that finish the game with that greedy policy, the same
+//        deals for every cell.
+// hard   the same over the ten best cells with 2,000 rollouts each.
 //
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run.
 #include "ai/computer_player.h"
 
 #include <algorithm>
-#include <cstdlib>
+#include <bit>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -26,8 +26,13 @@ namespace quintgr::ai {
 
 namespace {
 
-constexpr int HardRollouts = 400;
-constexpr int HardCandidates = 6;
+// Share of easy's placements made at random.
+constexpr double EasySlips = 0.2;
+// Rollouts per candidate cell, and candidate cells, of the two searching levels.
+constexpr int NormalRollouts = 300;
+constexpr int NormalCandidates = 5;
+constexpr int HardRollouts = 2000;
+constexpr int HardCandidates = 10;
 constexpr LearnEffort FullLearning{4, 60000, 1};
 
 std::mutex cacheMutex;
@@ -41,7 +46,6 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
   }
   const LearnSettings settings = learn != nullptr ? *learn : LearnSettings{};
   LearnEffort effort = FullLearning;
-  if (const char* r = std::getenv("QG_ROUNDS")) effort.rounds = std::atoi(r);
   effort.gamesPerRound =
       std::max(200, static_cast<int>(static_cast<long long>(effort.gamesPerRound) *
                                      std::max(settings.workPercent, 1) / 100));
@@ -67,8 +71,14 @@ void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSetti
 }
 
 Cell ChooseCell(const Situation& s, const Settings& settings) {
-  const std::shared_ptr<const Values> values = ValuesFor(s.table, nullptr);
   const Position position = MakePosition(s.board, s.dealt);
+  // No empty cell: nothing to choose. A card that is no card: any empty cell.
+  if (position.grid.empty == 0) return {};
+  if (s.card < 1 || s.card > 52) {
+    const int first = std::countr_zero(position.grid.empty);
+    return {ColumnOf(first) + 1, RowOf(first) + 1};
+  }
+  const std::shared_ptr<const Values> values = ValuesFor(s.table, nullptr);
   Turn turn{position.grid, position.unseen, s.card - 1};
   turn.unseen.Remove(turn.card);
   const std::uint64_t seed =
@@ -80,13 +90,13 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     cell = ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else if (settings.level == Level::Easy) {
     Rng rng(seed);
-    cell = ImmediateGreedyCell(turn, s.table, rng);
-  } else if (settings.level == Level::Normal) {
-    cell = ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
+    cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
+                                 : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else {
+    const bool hard = settings.level == Level::Hard;
     SearchEffort effort;
-    effort.rollouts = Scaled(std::getenv("QG_R") ? std::atoi(std::getenv("QG_R")) : HardRollouts, settings.workPercent);
-    effort.candidates = std::getenv("QG_K") ? std::atoi(std::getenv("QG_K")) : HardCandidates;
+    effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
+    effort.candidates = hard ? HardCandidates : NormalCandidates;
     effort.threads = std::max(1, settings.threads);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);

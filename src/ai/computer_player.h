@@ -48,7 +48,8 @@ void PrepareComputer(const std::array<std::uint8_t, 10>& table);
 void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn);
 
 // An empty cell for s.card. The same situation and settings give the same
-// cell on every machine, whatever the number of cores.
+// cell on every machine, whatever the number of cores. A full board gives
+// {0, 0}; a card outside 1..52 gets the first empty cell.
 Cell ChooseCell(const Situation& s, const Settings& settings);
 
 }  // namespace quintgr::ai

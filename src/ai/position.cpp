@@ -3,7 +3,6 @@
 #include "ai/position.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace quintgr::ai {
 
@@ -15,6 +14,20 @@ constexpr std::uint16_t RoyalRanks = 0x1f00;           // 10 J Q K A
 // The ten runs of five ranks: A-2-3-4-5, then 2-6 up to 10-A.
 constexpr std::array<std::uint16_t, 10> Runs = {0x100f, 0x001f, 0x003e, 0x007c, 0x00f8,
                                                 0x01f0, 0x03e0, 0x07c0, 0x0f80, 0x1f00};
+
+// For every set of ranks, bit i: the set lies within Runs[i].
+const std::array<std::uint16_t, 8192>& RunsFitting() {
+  static const std::array<std::uint16_t, 8192> table = [] {
+    std::array<std::uint16_t, 8192> t{};
+    for (unsigned m = 0; m < 8192; ++m) {
+      for (std::size_t i = 0; i < Runs.size(); ++i) {
+        if ((m & ~static_cast<unsigned>(Runs[i])) == 0) t[m] = static_cast<std::uint16_t>(t[m] | (1u << i));
+      }
+    }
+    return t;
+  }();
+  return table;
+}
 
 bool IsRun(std::uint16_t ranks) {
   return std::find(Runs.begin(), Runs.end(), ranks) != Runs.end();
@@ -80,10 +93,18 @@ int LineState(const Line& line, const Unseen& unseen) {
   int b = 0;
   if (d == line.n) {
     const std::uint16_t suitLeft = unseen.bySuit[line.suit];
-    for (std::uint16_t run : Runs) {
-      if ((line.ranks & ~run) != 0) continue;
+    unsigned missing = 0;
+    for (unsigned fit = RunsFitting()[line.ranks]; fit != 0; fit &= fit - 1) {
+      const std::uint16_t run = Runs[static_cast<std::size_t>(std::countr_zero(fit))];
       ++runs;
+      missing |= run & ~line.ranks;
       if (flush != 0 && ((run & ~line.ranks) & ~suitLeft) == 0) ++straightFlushes;
+    }
+    if (runs != 0 && line.n >= 3) {
+      // Cards left that keep a straight possible.
+      int outs = 0;
+      for (unsigned m = missing; m != 0; m &= m - 1) outs += unseen.OfRank(std::countr_zero(m));
+      b = outs == 0 ? 0 : outs <= 2 ? 1 : outs <= 5 ? 2 : 3;
     }
     int live = 0;
     for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
@@ -100,9 +121,6 @@ int LineState(const Line& line, const Unseen& unseen) {
     a = std::min(3, multi);
     b = std::min(3, single);
   }
-  static const int mode = std::getenv("QG_MODE") ? std::atoi(std::getenv("QG_MODE")) : 0;
-  if (mode & 1) { a = 0; b = 0; }
-  if (mode & 2) { straightFlushes = 0; if (flush) flush = 1; }
   straightFlushes = std::min(straightFlushes, 2);
   runs = std::min(runs, 5);
   return ((((pattern * 5 + flush) * 6 + runs) * 3 + straightFlushes) * 4 + a) * 4 + b;

@@ -42,17 +42,16 @@ struct Line {
 // The cards not seen yet, per suit a 13-bit mask of ranks.
 struct Unseen {
   std::array<std::uint16_t, 4> bySuit{0x1fff, 0x1fff, 0x1fff, 0x1fff};
+  std::uint64_t byRank = 0x4444444444444ull;  // 4 bits per rank: how many are left
   void Remove(int card) {
+    if (!Has(card)) return;
     bySuit[CardSuit(card)] =
         static_cast<std::uint16_t>(bySuit[CardSuit(card)] & ~(1u << CardRank(card)));
+    byRank -= std::uint64_t{1} << (4 * CardRank(card));
   }
   bool Has(int card) const { return (bySuit[CardSuit(card)] >> CardRank(card)) & 1u; }
   int OfSuit(int s) const { return std::popcount(bySuit[s]); }
-  int OfRank(int r) const {
-    int k = 0;
-    for (int s = 0; s < 4; ++s) k += (bySuit[s] >> r) & 1;
-    return k;
-  }
+  int OfRank(int r) const { return static_cast<int>((byRank >> (4 * r)) & 15u); }
 };
 
 // Cells 0..24: cell = column * 5 + row, column and row 0..4. Lines 0..4 are

@@ -108,7 +108,9 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
         stopped = true;
         return;
       }
+      // Rollout k's cards depend on k alone, not on the rollouts before it.
       Rng rng(MixSeed(seed, static_cast<std::uint64_t>(k)));
+      std::copy(pool.begin(), pool.end(), deck.begin());
       for (int i = 0; i < toCome; ++i) {
         std::swap(deck[static_cast<std::size_t>(i)],
                   deck[static_cast<std::size_t>(i + rng.Below(static_cast<int>(deck.size()) - i))]);

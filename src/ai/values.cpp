@@ -2,7 +2,6 @@
 #include "ai/values.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <thread>
 
 namespace quintgr::ai {
@@ -12,7 +11,7 @@ namespace {
 constexpr int MaxEmpties = 25;
 constexpr std::size_t Slots = static_cast<std::size_t>(MaxEmpties) * StateCount;
 // Weight of the coarser estimate, in games, when a state was seldom seen.
-static const double Prior = std::getenv("QG_PRIOR") ? std::atof(std::getenv("QG_PRIOR")) : 8.0;
+constexpr double Prior = 8.0;
 
 struct Stats {
   std::vector<std::int64_t> sum = std::vector<std::int64_t>(Slots);
@@ -172,8 +171,8 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   const int threads = std::max(1, effort.threads);
   for (int round = 0; round < effort.rounds; ++round) {
     const int chunks = (effort.gamesPerRound + Chunk - 1) / Chunk;
-    static const double ex = std::getenv("QG_EXPLORE") ? std::atof(std::getenv("QG_EXPLORE")) : 0.08;
-    const double explore = round + 1 == effort.rounds ? ex / 4 : ex;
+    // Some placements at random, so that states the policy avoids are seen too.
+    const double explore = round + 1 == effort.rounds ? 0.02 : 0.08;
     std::vector<Stats> perThread(static_cast<std::size_t>(std::min(threads, chunks)));
     std::atomic<int> next{0};
     auto work = [&](Stats& stats) {
