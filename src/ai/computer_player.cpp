@@ -9,7 +9,8 @@
 // hard   the same over the ten best cells with 2,000 rollouts each.
 //
 // The values of a points table are learned by self-play the first time the
-// table is seen (PrepareComputer) and kept for the rest of the run.
+// table is seen (PrepareComputer) and kept for the rest of the run; those of
+// the built-in table were learned the same way by the build.
 #include "ai/computer_player.h"
 
 #include <algorithm>
@@ -33,7 +34,6 @@ constexpr int NormalRollouts = 300;
 constexpr int NormalCandidates = 5;
 constexpr int HardRollouts = 2000;
 constexpr int HardCandidates = 10;
-constexpr LearnEffort FullLearning{4, 60000, 1};
 
 std::mutex cacheMutex;
 std::map<PointsTable, std::shared_ptr<const Values>> cache;
@@ -44,8 +44,14 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
     auto it = cache.find(table);
     if (it != cache.end() && learn == nullptr) return it->second;
   }
+  if (learn == nullptr && table == BuiltInScoreTable) {
+    auto values = std::make_shared<const Values>(BuiltInValues());
+    std::lock_guard lock(cacheMutex);
+    cache[table] = values;
+    return values;
+  }
   const LearnSettings settings = learn != nullptr ? *learn : LearnSettings{};
-  LearnEffort effort = FullLearning;
+  LearnEffort effort = DefaultLearning();
   effort.gamesPerRound =
       std::max(200, static_cast<int>(static_cast<long long>(effort.gamesPerRound) *
                                      std::max(settings.workPercent, 1) / 100));
@@ -59,10 +65,17 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
 }
 
 int Scaled(int count, int percent) {
-  return std::max(1, static_cast<int>(static_cast<long long>(count) * std::clamp(percent, 1, 100) / 100));
+  return std::max(
+      1, static_cast<int>(static_cast<long long>(count) * std::clamp(percent, 1, 100) / 100));
 }
 
 }  // namespace
+
+Values BuiltInValues() {
+  Values values = InitialValues(BuiltInScoreTable);
+  std::copy(BuiltInLineValues, BuiltInLineValues + values.v.size(), values.v.begin());
+  return values;
+}
 
 void PrepareComputer(const std::array<std::uint8_t, 10>& table) { ValuesFor(table, nullptr); }
 
@@ -91,7 +104,7 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
   } else if (settings.level == Level::Easy) {
     Rng rng(seed);
     cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
-                                 : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
+                                  : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else {
     const bool hard = settings.level == Level::Hard;
     SearchEffort effort;

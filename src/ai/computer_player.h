@@ -30,7 +30,7 @@ struct Cell {
 
 struct Settings {
   Level level = Level::Normal;
-  int workPercent = 100;  // share of the level's fixed counts (tests run smaller ones)
+  int workPercent = 100;   // share of the level's fixed counts (tests run smaller ones)
   std::uint64_t seed = 0;  // the search's random numbers come from this alone
   const std::atomic<bool>* cancel = nullptr;  // when set, return soon with any empty cell
   int threads = 1;  // cores the search may use; the choice does not depend on it

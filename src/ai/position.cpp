@@ -21,7 +21,8 @@ const std::array<std::uint16_t, 8192>& RunsFitting() {
     std::array<std::uint16_t, 8192> t{};
     for (unsigned m = 0; m < 8192; ++m) {
       for (std::size_t i = 0; i < Runs.size(); ++i) {
-        if ((m & ~static_cast<unsigned>(Runs[i])) == 0) t[m] = static_cast<std::uint16_t>(t[m] | (1u << i));
+        if ((m & ~static_cast<unsigned>(Runs[i])) == 0)
+          t[m] = static_cast<std::uint16_t>(t[m] | (1u << i));
       }
     }
     return t;
@@ -29,9 +30,7 @@ const std::array<std::uint16_t, 8192>& RunsFitting() {
   return table;
 }
 
-bool IsRun(std::uint16_t ranks) {
-  return std::find(Runs.begin(), Runs.end(), ranks) != Runs.end();
-}
+bool IsRun(std::uint16_t ranks) { return std::find(Runs.begin(), Runs.end(), ranks) != Runs.end(); }
 
 bool HasThree(std::uint64_t c) { return ((c & (c >> 1)) & Nibbles) || ((c >> 2) & Nibbles); }
 bool HasFour(std::uint64_t c) { return (c >> 2) & Nibbles; }
@@ -72,8 +71,8 @@ HandCategory FullLineCategory(const Line& line) {
 
 HandCategory PatternCategory(int pattern) {
   static constexpr std::array<HandCategory, PatternCount> Category = {
-      Nothing,      Nothing,      Nothing, OnePair, Nothing,      OnePair,
-      ThreeOfAKind, Nothing,      OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
+      Nothing,      Nothing, Nothing, OnePair,  Nothing,      OnePair,
+      ThreeOfAKind, Nothing, OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
   return Category[pattern];
 }
 

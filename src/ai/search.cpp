@@ -41,7 +41,8 @@ std::vector<int> RankedCells(const Turn& turn, const Values& values) {
   std::vector<int> cells;
   for (std::uint32_t m = turn.grid.empty; m != 0; m &= m - 1) {
     const int cell = std::countr_zero(m);
-    const bool spareColumn = turn.grid.lines[ColumnOf(cell)].n == 0 && ColumnOf(cell) != firstEmptyColumn;
+    const bool spareColumn =
+        turn.grid.lines[ColumnOf(cell)].n == 0 && ColumnOf(cell) != firstEmptyColumn;
     const bool spareRow = turn.grid.lines[5 + RowOf(cell)].n == 0 && RowOf(cell) != firstEmptyRow;
     if (!spareColumn && !spareRow) cells.push_back(cell);
   }
@@ -62,7 +63,8 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
   for (int l = 0; l < 10; ++l) {
     Line line = turn.grid.lines[l];
     if (line.n == 5) continue;
-    const int before = line.n == 0 ? 0 : table[PatternCategory(PatternOf(LineState(line, turn.unseen)))];
+    const int before =
+        line.n == 0 ? 0 : table[PatternCategory(PatternOf(LineState(line, turn.unseen)))];
     line.Add(turn.card);
     const int after = line.n == 5 ? table[FullLineCategory(line)]
                                   : table[PatternCategory(PatternOf(LineState(line, turn.unseen)))];

@@ -26,10 +26,10 @@ int RandomCell(const Turn& turn, Rng& rng);
 int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng);
 
 struct SearchEffort {
-  int rollouts = 1000;   // per candidate cell, the same card sequences for every cell
-  int candidates = 25;   // the best cells by the values that are searched
+  int rollouts = 1000;          // per candidate cell, the same card sequences for every cell
+  int candidates = 25;          // the best cells by the values that are searched
   bool randomRollouts = false;  // rollouts place cards at random instead of by the values
-  int threads = 1;       // the result does not depend on it
+  int threads = 1;              // the result does not depend on it
   const std::atomic<bool>* cancel = nullptr;
 };
 

@@ -109,7 +109,8 @@ void PlayLearningGames(const Values& values, int games, double explore, std::uin
       for (int e = 1; e < MaxEmpties; ++e) {
         const int s = seen[static_cast<std::size_t>(e)][l];
         if (s < 0) continue;
-        const std::size_t slot = static_cast<std::size_t>(e) * StateCount + static_cast<std::size_t>(s);
+        const std::size_t slot =
+            static_cast<std::size_t>(e) * StateCount + static_cast<std::size_t>(s);
         stats.sum[slot] += points;
         ++stats.count[slot];
       }
@@ -144,8 +145,8 @@ Values FromStats(const PointsTable& table, const Stats& stats) {
       const double pat = (patSum[p] + Prior * now) / (patCount[p] + Prior);
       const double mid = (midSum[m] + Prior * pat) / (midCount[m] + Prior);
       const std::size_t slot = base + static_cast<std::size_t>(s);
-      values.v[slot] = static_cast<float>(
-          (static_cast<double>(stats.sum[slot]) + Prior * mid) / (stats.count[slot] + Prior));
+      values.v[slot] = static_cast<float>((static_cast<double>(stats.sum[slot]) + Prior * mid) /
+                                          (stats.count[slot] + Prior));
     }
   }
   return values;
@@ -163,6 +164,8 @@ Values InitialValues(const PointsTable& table) {
   return values;
 }
 
+LearnEffort DefaultLearning() { return LearnEffort{4, 60000, 1}; }
+
 Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   constexpr int Chunk = 2000;
   std::uint64_t tableSeed = 0;
@@ -178,14 +181,15 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
     auto work = [&](Stats& stats) {
       for (int c = next++; c < chunks; c = next++) {
         const int games = std::min(Chunk, effort.gamesPerRound - c * Chunk);
-        PlayLearningGames(values, games, explore,
-                          MixSeed(tableSeed, static_cast<std::uint64_t>(round),
-                                  static_cast<std::uint64_t>(c)),
-                          stats);
+        PlayLearningGames(
+            values, games, explore,
+            MixSeed(tableSeed, static_cast<std::uint64_t>(round), static_cast<std::uint64_t>(c)),
+            stats);
       }
     };
     std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < perThread.size(); ++t) pool.emplace_back(work, std::ref(perThread[t]));
+    for (std::size_t t = 1; t < perThread.size(); ++t)
+      pool.emplace_back(work, std::ref(perThread[t]));
     work(perThread[0]);
     for (std::thread& t : pool) t.join();
     for (std::size_t t = 1; t < perThread.size(); ++t) perThread[0].Add(perThread[t]);

@@ -31,10 +31,19 @@ struct Values {
 Values InitialValues(const PointsTable& table);
 
 struct LearnEffort {
-  int rounds = 4;            // self-play rounds, each starting from the last round's values
-  int gamesPerRound = 60000; // deals played per round
-  int threads = 1;           // the result does not depend on it
+  int rounds = 4;             // self-play rounds, each starting from the last round's values
+  int gamesPerRound = 60000;  // deals played per round
+  int threads = 1;            // the result does not depend on it
 };
+
+// What the game learns a table with.
+LearnEffort DefaultLearning();
+
+// The values of the built-in points table, learned with DefaultLearning by
+// the build (tools/ai/values_gen.cpp), laid out like Values::v. Part of
+// qg_ai, not of the learning core that makes them.
+extern const float BuiltInLineValues[];
+Values BuiltInValues();
 
 // Deterministic: the same table and rounds/games give the same values.
 Values LearnValues(const PointsTable& table, const LearnEffort& effort);

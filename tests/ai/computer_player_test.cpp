@@ -93,7 +93,8 @@ TEST(ComputerPlayer, FullBoardAndBadCardAreAnswered) {
   s.table = BuiltInScoreTable;
   const Cards cards = DealCards(3);
   for (int c = 1; c <= 5; ++c) {
-    for (int r = 1; r <= 5; ++r) s.board[c][r] = cards[static_cast<std::size_t>((c - 1) * 5 + r - 1)];
+    for (int r = 1; r <= 5; ++r)
+      s.board[c][r] = cards[static_cast<std::size_t>((c - 1) * 5 + r - 1)];
   }
   s.card = cards[25];
   const Cell none = ChooseCell(s, Quick(Level::Hard));

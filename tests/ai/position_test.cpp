@@ -1,7 +1,8 @@
 // The engine's own line classification agrees with the game's evaluator.
+#include "ai/position.h"
+
 #include <gtest/gtest.h>
 
-#include "ai/position.h"
 #include "game/hands.h"
 
 namespace quintgr::ai {
@@ -27,7 +28,8 @@ TEST(AiPosition, FullLinesClassifyAsTheGameDoes) {
     // Lines from the narrowed decks may repeat a card; the game never has those.
     bool repeat = false;
     for (int i = 0; i < 5; ++i)
-      for (int j = 0; j < i; ++j) repeat |= cells[static_cast<std::size_t>(i)] == cells[static_cast<std::size_t>(j)];
+      for (int j = 0; j < i; ++j)
+        repeat |= cells[static_cast<std::size_t>(i)] == cells[static_cast<std::size_t>(j)];
     if (repeat) continue;
     const HandCategory want = ClassifyLine(cells);
     ASSERT_EQ(FullLineCategory(line), want) << trial;

@@ -77,8 +77,7 @@ GameResult PlayDeal(const Player& player, const Deal& deal, std::int32_t number,
   for (int i = 1; i <= 5; ++i) {
     const LineCells column{s.board[i][1], s.board[i][2], s.board[i][3], s.board[i][4],
                            s.board[i][5]};
-    const LineCells row{s.board[1][i], s.board[2][i], s.board[3][i], s.board[4][i],
-                        s.board[5][i]};
+    const LineCells row{s.board[1][i], s.board[2][i], s.board[3][i], s.board[4][i], s.board[5][i]};
     result.points += table[ClassifyLine(column)] + table[ClassifyLine(row)];
   }
   return result;
@@ -105,11 +104,11 @@ std::vector<Player> AllPlayers() {
                        Rng rng(TurnSeed(s, deal));
                        return CellOf(RandomCell(TurnOf(s), rng));
                      }});
-  players.push_back({"greedy", "best points now, ties at random",
-                     [](const Situation& s, std::int32_t deal) {
-                       Rng rng(TurnSeed(s, deal));
-                       return CellOf(ImmediateGreedyCell(TurnOf(s), s.table, rng));
-                     }});
+  players.push_back(
+      {"greedy", "best points now, ties at random", [](const Situation& s, std::int32_t deal) {
+         Rng rng(TurnSeed(s, deal));
+         return CellOf(ImmediateGreedyCell(TurnOf(s), s.table, rng));
+       }});
   players.push_back({"mc-random", "flat Monte Carlo, 1000 random rollouts per cell",
                      [](const Situation& s, std::int32_t deal) {
                        SearchEffort effort;
@@ -122,13 +121,13 @@ std::vector<Player> AllPlayers() {
   const std::pair<const char*, Level> levels[] = {
       {"easy", Level::Easy}, {"normal", Level::Normal}, {"hard", Level::Hard}};
   for (const auto& [name, level] : levels) {
-    players.push_back({name, std::string("level ") + name,
-                       [level](const Situation& s, std::int32_t deal) {
-                         Settings settings;
-                         settings.level = level;
-                         settings.seed = static_cast<std::uint64_t>(deal);
-                         return ChooseCell(s, settings);
-                       }});
+    players.push_back(
+        {name, std::string("level ") + name, [level](const Situation& s, std::int32_t deal) {
+           Settings settings;
+           settings.level = level;
+           settings.seed = static_cast<std::uint64_t>(deal);
+           return ChooseCell(s, settings);
+         }});
   }
   return players;
 }
