@@ -76,9 +76,9 @@ HandCategory PatternCategory(int pattern) {
   return Category[pattern];
 }
 
-int LineState(const Line& line, const Unseen& unseen) {
+int LineState(const Line& line, const Unseen& unseen, bool row) {
   const int pattern = Pattern(line);
-  if (line.n == 0) return 0;
+  if (line.n == 0) return row ? OrientedCount : 0;
   const int d = std::popcount(line.ranks);
   int flush = 0;
   int runs = 0;
@@ -122,7 +122,8 @@ int LineState(const Line& line, const Unseen& unseen) {
   }
   straightFlushes = std::min(straightFlushes, 2);
   runs = std::min(runs, 5);
-  return ((((pattern * 5 + flush) * 6 + runs) * 3 + straightFlushes) * 4 + a) * 4 + b;
+  return (row ? OrientedCount : 0) +
+         ((((pattern * 5 + flush) * 6 + runs) * 3 + straightFlushes) * 4 + a) * 4 + b;
 }
 
 Position MakePosition(const PlayerBoard& board, const std::array<bool, 53>& dealt) {

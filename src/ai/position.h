@@ -78,13 +78,16 @@ HandCategory FullLineCategory(const Line& line);
 // its suit; how many straights its ranks still fit; how many straight
 // flushes can still come; how many cards are left of its paired and of its
 // single ranks. Lines with the same state have close prospects.
+// Rows and columns have states of their own, so that self-play can give
+// them different roles.
 constexpr int PatternCount = 12;
-constexpr int StateCount = PatternCount * 5 * 6 * 3 * 4 * 4;
-int LineState(const Line& line, const Unseen& unseen);
+constexpr int OrientedCount = PatternCount * 5 * 6 * 3 * 4 * 4;
+constexpr int StateCount = 2 * OrientedCount;
+int LineState(const Line& line, const Unseen& unseen, bool row);
 // The same state with the counts of cards left dropped, and the pattern alone.
 inline int MidState(int state) { return state / 16; }
 constexpr int MidCount = StateCount / 16;
-inline int PatternOf(int state) { return state / (5 * 6 * 3 * 4 * 4); }
+inline int PatternOf(int state) { return state % OrientedCount / (5 * 6 * 3 * 4 * 4); }
 // The points a line of this pattern scores as it stands (pairs count early).
 HandCategory PatternCategory(int pattern);
 

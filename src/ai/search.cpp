@@ -28,7 +28,8 @@ std::vector<int> RankedCells(const Turn& turn, const Values& values) {
     if (line.n == 5) continue;
     Line next = line;
     next.Add(turn.card);
-    gain[l] = values.Of(next, turn.unseen, empties) - values.Of(line, turn.unseen, empties);
+    gain[l] = values.Of(next, turn.unseen, empties, l >= 5) -
+              values.Of(line, turn.unseen, empties, l >= 5);
   }
   // Empty columns are interchangeable, and so are empty rows: only the
   // first of each is worth searching.
@@ -64,10 +65,10 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
     Line line = turn.grid.lines[l];
     if (line.n == 5) continue;
     const int before =
-        line.n == 0 ? 0 : table[PatternCategory(PatternOf(LineState(line, turn.unseen)))];
+        line.n == 0 ? 0 : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
     line.Add(turn.card);
     const int after = line.n == 5 ? table[FullLineCategory(line)]
-                                  : table[PatternCategory(PatternOf(LineState(line, turn.unseen)))];
+                                  : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
     gain[l] = after - before;
   }
   int best = -1;

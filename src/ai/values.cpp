@@ -12,11 +12,16 @@ constexpr int MaxEmpties = 25;
 constexpr std::size_t Slots = static_cast<std::size_t>(MaxEmpties) * StateCount;
 // Weight of the coarser estimate, in games, when a state was seldom seen.
 constexpr double Prior = 8.0;
+// Share of the self-play placements made at random, so that states the
+// policy avoids are seen too.
+constexpr double Explore = 0.05;
 
 struct Stats {
   std::vector<std::int64_t> sum = std::vector<std::int64_t>(Slots);
   std::vector<std::int32_t> count = std::vector<std::int32_t>(Slots);
+  std::int64_t points = 0;  // grid totals of the games played
   void Add(const Stats& o) {
+    points += o.points;
     for (std::size_t i = 0; i < Slots; ++i) {
       sum[i] += o.sum[i];
       count[i] += o.count[i];
@@ -38,7 +43,7 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Val
       oldStates[l] = newStates[l] = -1;
       continue;
     }
-    oldStates[l] = LineState(line, unseen);
+    oldStates[l] = LineState(line, unseen, l >= 5);
     Line next = line;
     next.Add(card);
     const std::size_t base = static_cast<std::size_t>(empties) * StateCount;
@@ -47,7 +52,7 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Val
       after = values.table[FullLineCategory(next)];
       newStates[l] = -1;
     } else {
-      newStates[l] = LineState(next, unseen);
+      newStates[l] = LineState(next, unseen, l >= 5);
       after = values.v[base + static_cast<std::size_t>(newStates[l])];
     }
     gain[l] = after - values.v[base + static_cast<std::size_t>(oldStates[l])];
@@ -93,17 +98,18 @@ void PlayLearningGames(const Values& values, int games, double explore, std::uin
           Line row = grid.lines[5 + RowOf(other)];
           // The states kept for the chosen cell's lines go back to before.
           for (int l : {ColumnOf(cell), 5 + RowOf(cell)}) {
-            states[l] = LineState(grid.lines[l], unseen);
+            states[l] = LineState(grid.lines[l], unseen, l >= 5);
           }
           col.Add(card);
           row.Add(card);
-          states[ColumnOf(other)] = col.n == 5 ? -1 : LineState(col, unseen);
-          states[5 + RowOf(other)] = row.n == 5 ? -1 : LineState(row, unseen);
+          states[ColumnOf(other)] = col.n == 5 ? -1 : LineState(col, unseen, false);
+          states[5 + RowOf(other)] = row.n == 5 ? -1 : LineState(row, unseen, true);
           cell = other;
         }
       }
       grid.Place(cell, card);
     }
+    stats.points += GridPoints(grid, values.table);
     for (int l = 0; l < 10; ++l) {
       const int points = values.table[FullLineCategory(grid.lines[l])];
       for (int e = 1; e < MaxEmpties; ++e) {
@@ -171,18 +177,21 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   std::uint64_t tableSeed = 0;
   for (std::uint8_t p : table) tableSeed = tableSeed * 257 + p;
   Values values = InitialValues(table);
+  Values best;
+  std::int64_t bestPoints = -1;
   const int threads = std::max(1, effort.threads);
-  for (int round = 0; round < effort.rounds; ++round) {
+  // Round r plays with the values learned in round r - 1. A round's values
+  // can play worse than the last ones (the abstract states blur what the
+  // policy changed), so the values whose games scored best are kept.
+  for (int round = 0; round <= effort.rounds; ++round) {
     const int chunks = (effort.gamesPerRound + Chunk - 1) / Chunk;
-    // Some placements at random, so that states the policy avoids are seen too.
-    const double explore = round + 1 == effort.rounds ? 0.02 : 0.08;
     std::vector<Stats> perThread(static_cast<std::size_t>(std::min(threads, chunks)));
     std::atomic<int> next{0};
     auto work = [&](Stats& stats) {
       for (int c = next++; c < chunks; c = next++) {
         const int games = std::min(Chunk, effort.gamesPerRound - c * Chunk);
         PlayLearningGames(
-            values, games, explore,
+            values, games, Explore,
             MixSeed(tableSeed, static_cast<std::uint64_t>(round), static_cast<std::uint64_t>(c)),
             stats);
       }
@@ -193,9 +202,13 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
     work(perThread[0]);
     for (std::thread& t : pool) t.join();
     for (std::size_t t = 1; t < perThread.size(); ++t) perThread[0].Add(perThread[t]);
-    values = FromStats(table, perThread[0]);
+    if (round > 0 && perThread[0].points > bestPoints) {
+      bestPoints = perThread[0].points;
+      best = values;
+    }
+    if (round < effort.rounds) values = FromStats(table, perThread[0]);
   }
-  return values;
+  return best;
 }
 
 int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values) {

@@ -20,10 +20,10 @@ struct Values {
   PointsTable table{};
   std::vector<float> v;  // [empties * StateCount + state], empties 0..24 after a placement
 
-  float Of(const Line& line, const Unseen& unseen, int empties) const {
+  float Of(const Line& line, const Unseen& unseen, int empties, bool row) const {
     if (line.n == 5) return table[FullLineCategory(line)];
     return v[static_cast<std::size_t>(empties) * StateCount +
-             static_cast<std::size_t>(LineState(line, unseen))];
+             static_cast<std::size_t>(LineState(line, unseen, row))];
   }
 };
 

@@ -118,6 +118,12 @@ std::vector<Player> AllPlayers() {
                        static const Values none = InitialValues(s.table);
                        return CellOf(MonteCarloCell(TurnOf(s), none, effort, TurnSeed(s, deal)));
                      }});
+  players.push_back({"values", "greedy on the learned line values",
+                     [](const Situation& s, std::int32_t) {
+                       const Turn t = TurnOf(s);
+                       static const Values values = LearnValues(s.table, DefaultLearning());
+                       return CellOf(ValueGreedyCell(t.grid, t.unseen, t.card, values));
+                     }});
   const std::pair<const char*, Level> levels[] = {
       {"easy", Level::Easy}, {"normal", Level::Normal}, {"hard", Level::Hard}};
   for (const auto& [name, level] : levels) {
