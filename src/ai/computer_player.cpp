@@ -6,7 +6,7 @@
 // normal Monte Carlo over the five best cells by the values, each scored by
 //        300 rollouts that finish the game with that greedy policy, the same
 //        deals for every cell.
-// hard   the same over the ten best cells with 2,000 rollouts each.
+// hard   the same over the six best cells with 4,000 rollouts each.
 //
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
@@ -20,6 +20,7 @@
 #include <mutex>
 #include <thread>
 
+#include "ai/levels.h"
 #include "ai/search.h"
 #include "ai/values.h"
 
@@ -32,8 +33,8 @@ constexpr double EasySlips = 0.2;
 // Rollouts per candidate cell, and candidate cells, of the two searching levels.
 constexpr int NormalRollouts = 300;
 constexpr int NormalCandidates = 5;
-constexpr int HardRollouts = 2000;
-constexpr int HardCandidates = 10;
+constexpr int HardRollouts = 4000;
+constexpr int HardCandidates = 6;
 
 std::mutex cacheMutex;
 std::map<PointsTable, std::shared_ptr<const Values>> cache;
@@ -75,6 +76,10 @@ Values BuiltInValues() {
   Values values = InitialValues(BuiltInScoreTable);
   std::copy(BuiltInLineValues, BuiltInLineValues + values.v.size(), values.v.begin());
   return values;
+}
+
+std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
+  return ValuesFor(table, nullptr);
 }
 
 void PrepareComputer(const std::array<std::uint8_t, 10>& table) { ValuesFor(table, nullptr); }

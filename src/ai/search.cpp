@@ -67,8 +67,9 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
     const int before =
         line.n == 0 ? 0 : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
     line.Add(turn.card);
-    const int after = line.n == 5 ? table[FullLineCategory(line)]
-                                  : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
+    const int after = line.n == 5
+                          ? table[FullLineCategory(line)]
+                          : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
     gain[l] = after - before;
   }
   int best = -1;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/levels.h"
 #include "ai/search.h"
 #include "ai/values.h"
 #include "game/cards.h"
@@ -118,12 +119,11 @@ std::vector<Player> AllPlayers() {
                        static const Values none = InitialValues(s.table);
                        return CellOf(MonteCarloCell(TurnOf(s), none, effort, TurnSeed(s, deal)));
                      }});
-  players.push_back({"values", "greedy on the learned line values",
-                     [](const Situation& s, std::int32_t) {
-                       const Turn t = TurnOf(s);
-                       static const Values values = LearnValues(s.table, DefaultLearning());
-                       return CellOf(ValueGreedyCell(t.grid, t.unseen, t.card, values));
-                     }});
+  players.push_back(
+      {"values", "greedy on the learned line values", [](const Situation& s, std::int32_t) {
+         const Turn t = TurnOf(s);
+         return CellOf(ValueGreedyCell(t.grid, t.unseen, t.card, *ComputerValues(s.table)));
+       }});
   const std::pair<const char*, Level> levels[] = {
       {"easy", Level::Easy}, {"normal", Level::Normal}, {"hard", Level::Hard}};
   for (const auto& [name, level] : levels) {
