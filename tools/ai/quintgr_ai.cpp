@@ -141,9 +141,10 @@ std::vector<Player> AllPlayers() {
 int Usage() {
   std::fprintf(stderr,
                "usage: quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] "
-               "[--table=FILE] [--threads=N]\n"
+               "[--table=FILE] [--threads=N] [--learn-percent=P]\n"
                "  LIST: comma-separated players out of random,greedy,mc-random,easy,normal,hard\n"
-               "        (default: all)\n");
+               "        (default: all)\n"
+               "  P: learn the table's values afresh with P %% of the game's self-play\n");
   return 2;
 }
 
@@ -160,7 +161,7 @@ int Bench(int argc, char** argv) {
   long long deals = 1000;
   long long first = 1;
   long long threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
-  long long learnPercent = 100;
+  long long learnPercent = 0;  // 0: as the game does
   std::string levelList;
   std::string tableFile;
   for (int i = 2; i < argc; ++i) {
@@ -227,17 +228,22 @@ int Bench(int argc, char** argv) {
   }
 
   const auto learnStart = std::chrono::steady_clock::now();
-  LearnSettings learn;
-  learn.workPercent = static_cast<int>(learnPercent);
-  learn.threads = static_cast<int>(threads);
-  PrepareComputer(table, learn);
+  if (learnPercent > 0) {
+    LearnSettings learn;
+    learn.workPercent = static_cast<int>(learnPercent);
+    learn.threads = static_cast<int>(threads);
+    PrepareComputer(table, learn);
+  } else {
+    PrepareComputer(table);
+  }
   const double learnSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - learnStart).count();
 
   std::printf("points table:");
   for (int c = 0; c < 9; ++c) std::printf(" %d", table[static_cast<std::size_t>(c)]);
-  std::printf("\ndeals %lld..%lld, %lld threads; learning the values took %.2f s\n\n", first,
-              first + deals - 1, threads, learnSeconds);
+  std::printf("\ndeals %lld..%lld, %lld threads; preparing the values took %.2f s%s\n\n",
+              first, first + deals - 1, threads, learnSeconds,
+              learnPercent == 0 && table == BuiltInScoreTable ? " (built in)" : "");
   std::printf("| player | mean | std. error | reaching 70 | mean ms/card | max ms/card |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   for (const Player& player : players) {
