@@ -10,6 +10,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
+  dpkg-dev file lintian desktop-file-utils appstream
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain build with warnings as errors,
-# then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer.
+# then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
+# then builds the Debian package and checks it with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -15,6 +16,9 @@ cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs")
+
+# The Debian package, checked by lintian.
+bash tools/package.sh
 
 if [ -x tools/fuzz.sh ]; then
   bash tools/fuzz.sh smoke

@@ -1,11 +1,15 @@
 // The loop of games. Each pass is one game: clear the boards, shuffle, show
 // the rules and ask the names when the players are new (reading the card
 // pictures on the first game only), then 25 turns in which both players
-// place the same card, the end notice, the high scores, and the questions
-// "Play again ?" and "Same Players ?". The run ends here after "Play again ?"
-// is answered No, or inside the turn input when a game is aborted.
+// place the same card (player 2 may be the computer), the end notice, the
+// high scores, and the questions "Play again ?" and "Same Players ?". The
+// run ends here after "Play again ?" is answered No, or inside the turn input
+// when a game is aborted.
 #include "app/game_loop.h"
 
+#include <limits>
+
+#include "app/computer_turn.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "app/turn_input.h"
@@ -26,6 +30,7 @@ ImageIndex CurrentImage = 0;
 int CurrentPlayer = 0;
 bool CellChosen = false;
 int CellColumn = 3, CellRow = 3;
+std::int32_t DealNumber = 0;
 
 namespace {
 
@@ -38,13 +43,28 @@ void MeetNewPlayers() {
   SetGraphMode(GraphMode);
 }
 
+// With --deal the games of the run play deal N, N+1, ... (after the last
+// deal number, 1 again); otherwise the shuffle is seeded from the time of day.
+void ShuffleForGame() {
+  if (DealNumber > 0) {
+    ShuffleDeal(DealNumber);
+    DealNumber = DealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : DealNumber + 1;
+  } else {
+    ShuffleDeck();
+  }
+  GameSeed = RandSeed;
+}
+
 void PlayTurns() {
   for (TurnNumber = 1; TurnNumber <= 25; ++TurnNumber) {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
+      const bool computer = CurrentPlayer == 1 && ComputerOpponent;
       CellChosen = false;
-      if (MousePresent) {
+      if (computer) {
+        PickCellByComputer();
+      } else if (MousePresent) {
         PickCellByMouse();
       } else {
         PickCellByKeys();
@@ -52,6 +72,7 @@ void PlayTurns() {
       PlaceCard(CurrentPlayer, CurrentImage, CellColumn, CellRow);
       RescorePlayer(CurrentPlayer);
       DrawScores(CurrentPlayer);
+      if (computer) ComputerPause();
     }
   }
 }
@@ -63,7 +84,7 @@ void RunGameLoop() {
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
-    ShuffleDeck();
+    ShuffleForGame();
     if (!SamePlayers) MeetNewPlayers();
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();

@@ -1,6 +1,8 @@
 // The loop of games.
 #pragma once
 
+#include <cstdint>
+
 #include "game/cards.h"
 
 namespace quintgr {
@@ -11,6 +13,8 @@ extern ImageIndex CurrentImage;
 extern int CurrentPlayer;
 extern bool CellChosen;
 extern int CellColumn, CellRow;
+// The next game's deal number (--deal), 1..2^31-1; 0: shuffle by the time of day.
+extern std::int32_t DealNumber;
 
 [[noreturn]] void RunGameLoop();
 

@@ -5,11 +5,14 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "app/computer_turn.h"
+#include "app/game_loop.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "platform/backend.h"
@@ -17,6 +20,7 @@
 #include "platform/headless.h"
 #include "platform/machine.h"
 #include "platform/script.h"
+#include "screens/text_screens.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "platform/sdl_backend.h"
 #endif
@@ -98,6 +102,20 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   Halt(2);
 }
 
+// QUINTGR_AI_WORK=PERCENT (1..100): the computer does that share of its
+// level's work, so that tests of whole games stay quick.
+int WorkPercentFromEnvironment() {
+  const char* text = std::getenv("QUINTGR_AI_WORK");
+  if (!text || !*text) return 100;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 1 || value > 100) {
+    std::cerr << "quintgr: QUINTGR_AI_WORK=\"" << text << "\" ignored (a whole number from 1 to 100)\n";
+    return 100;
+  }
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -146,6 +164,14 @@ int main(int argc, char** argv) {
     backend = std::make_unique<NoDisplayBackend>();
 #endif
   }
+
+  quintgr::ComputerOpponent = options.computer.has_value();
+  if (options.computer) {
+    quintgr::ComputerLevel = *options.computer;
+    quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
+  }
+  quintgr::ComputerThinksAside = !options.headless;
+  quintgr::DealNumber = options.deal;
 
   SetCommandLine(options.positional);
   platform::TheMachine().mouse.installed = !options.noMouse;

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "app/file_places.h"
+
 namespace quintgr {
 
 namespace {
@@ -47,6 +49,23 @@ bool ParseClock(std::string_view text, platform::DateTime& t) {
   return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
 }
 
+// Where the files are found, with this program's installed data folder.
+std::string FilesHelp() {
+  const std::string installed = InstalledDataFolder();
+  return "\n"
+         "Files: when the current folder holds a cards.tpg, or CARDFILE is given, the\n"
+         "game reads CARDFILE and SCOREFILE and keeps its high scores in quintgr.hi, all\n"
+         "in the current folder. An installed game started anywhere else reads\n"
+         "cards.tpg and quintgr.ini from the user's data folder ($XDG_DATA_HOME/quintgr,\n"
+         "by default ~/.local/share/quintgr) when they are there, else from the\n"
+         "installed data folder\n"
+         "  " +
+         (installed.empty() ? std::string("PREFIX/share/quintgr (this program is not installed)") : installed) +
+         "\n"
+         "and keeps the high scores in quintgr.hi in the user's data folder; it writes\n"
+         "nothing to the current folder.\n";
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
@@ -84,15 +103,31 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       continue;
     }
 
-    const bool valued = name == "scale" || name == "script" || name == "clock" || name == "dump" || name == "log";
+    if (name == "computer") {
+      if (!hasValue) {
+        options.computer = ai::Level::Normal;
+      } else if (value == "easy") {
+        options.computer = ai::Level::Easy;
+      } else if (value == "normal") {
+        options.computer = ai::Level::Normal;
+      } else if (value == "hard") {
+        options.computer = ai::Level::Hard;
+      } else {
+        error = "bad value for --computer: \"" + std::string(value) + "\" (easy, normal or hard)";
+        return false;
+      }
+      continue;
+    }
+
+    const bool valued =
+        name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" || name == "log";
     if (!valued) {
       error = "unknown option " + std::string(arg);
       return false;
     }
     if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {{"scale", "N"},       {"script", "FILE"},
-                                              {"clock", "YYYY-MM-DDTHH:MM:SS"},
-                                              {"dump", "DIR"},      {"log", "FILE"}};
+      static const char* const kForms[][2] = {{"scale", "N"},  {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"},
+                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"}};
       std::string form;
       for (const auto& f : kForms) {
         if (name == f[0]) form = f[1];
@@ -107,6 +142,13 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
         return false;
       }
       options.scale = n;
+    } else if (name == "deal") {
+      int n = 0;
+      if (!ParseNumber(value, n) || n < 1) {
+        error = "bad value for --deal: \"" + std::string(value) + "\" (a whole number from 1 to 2147483647)";
+        return false;
+      }
+      options.deal = n;
     } else if (name == "clock") {
       platform::DateTime t;
       if (!ParseClock(value, t)) {
@@ -143,6 +185,10 @@ std::string UsageText() {
          "                  virtual date and time at start for --headless (default: now)\n"
          "  --dump=DIR      folder for the screen files of shot events (default: .)\n"
          "  --log=FILE      write the platform transcript to FILE\n"
+         "  --computer[=LEVEL]\n"
+         "                  player 2 is the computer; LEVEL easy, normal (default) or hard\n"
+         "  --deal=N        play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
+         "                  the next game plays deal N+1\n"
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"
@@ -150,7 +196,8 @@ std::string UsageText() {
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"
          "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
-         "3 the script ran out while the game waited for input.\n";
+         "3 the script ran out while the game waited for input.\n" +
+         FilesHelp();
 }
 
 }  // namespace quintgr

@@ -2,10 +2,12 @@
 // image file and the score-table file.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ai/computer_player.h"
 #include "platform/backend.h"
 
 namespace quintgr {
@@ -16,6 +18,8 @@ struct Options {
   int scale = 2;
   std::string script, dump = ".", log;
   std::optional<platform::DateTime> clock;
+  std::optional<ai::Level> computer;  // --computer: player 2 is the computer
+  std::int32_t deal = 0;              // --deal: the first game's deal number; 0 for the time of day
   std::vector<std::string> positional;
 };
 

@@ -1,8 +1,9 @@
 // Program start-up, run once: the clock's resting state, the display driver,
 // the date of the run, the mouse, the two file names with their presence
-// tests, the points table, the graphics screen, and then either the mouse
-// pointer's range or the keyboard cursor picture. Hands over to the game
-// loop and never returns; every end of the program goes through Halt.
+// tests, the points table (and with it the computer opponent's preparation),
+// the graphics screen, and then either the mouse pointer's range or the
+// keyboard cursor picture. Hands over to the game loop and never returns;
+// every end of the program goes through Halt.
 //
 // The two start-up messages go to the text console and also to standard
 // output, one line each, so that a player who started the game from a
@@ -12,6 +13,8 @@
 #include <iostream>
 #include <string_view>
 
+#include "app/computer_turn.h"
+#include "app/file_places.h"
 #include "app/game_loop.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
@@ -20,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
+#include "screens/text_screens.h"
 
 namespace quintgr {
 
@@ -82,13 +86,20 @@ void RunProgram() {
   MakeDateText();
   MousePresent = MouseReset();
 
-  CardFileName = FileNameArgument(1, "cards.tpg");
+  // Installed mode names the files by their full paths, which are not cut.
+  const FilePlaces places = FindFilePlaces();
+  if (places.installed) {
+    HighScoreFileName = places.highScoreFile;
+    HighScoreFolder = places.userDataFolder;
+  }
+
+  CardFileName = places.installed ? places.cardFile : FileNameArgument(1, "cards.tpg");
   if (FindFirst(CardFileName, AnyAttribute) != 0) {
     ConsoleLine("Fatal Error - card file \"" + CardFileName + "\" not found(?)");
     Halt(0);
   }
 
-  ScoreTableFileName = FileNameArgument(2, "quintgr.ini");
+  ScoreTableFileName = places.installed ? places.scoreTableFile : FileNameArgument(2, "quintgr.ini");
   if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
     ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
     constexpr std::string_view pressAnyKey = "press any key . . . ";
@@ -98,6 +109,7 @@ void RunProgram() {
   } else {
     LoadScoreTable(ScoreTableFileName);
   }
+  if (ComputerOpponent) PrepareComputerPlayer();
 
   StartGraphics();
   if (MousePresent) {

@@ -8,8 +8,10 @@
 
 namespace quintgr {
 
-extern std::string CardFileName;        // at most 80 characters
-extern std::string ScoreTableFileName;  // at most 80 characters
+// Names from the command line are cut to 80 characters; the full paths of an
+// installed game (file_places.h) are not.
+extern std::string CardFileName;
+extern std::string ScoreTableFileName;
 extern bool MousePresent;
 extern bool CardFilePending;
 extern int GraphDriver, GraphMode;

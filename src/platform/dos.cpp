@@ -183,11 +183,20 @@ std::string ParamStr(int n) {
   return CommandLine()[static_cast<std::size_t>(n - 1)];
 }
 
+void (*ExitProc)() = nullptr;
+int ExitCode = 0;
+
 void Halt(int code) {
+  ExitCode = code;
   platform::Transcript("exit " + std::to_string(code));
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(code);
+  while (ExitProc) {
+    void (*proc)() = ExitProc;
+    ExitProc = nullptr;
+    proc();
+  }
+  std::exit(ExitCode);
 }
 
 void Randomize() {

@@ -34,8 +34,13 @@ void SetCommandLine(std::vector<std::string> args);
 int ParamCount();
 std::string ParamStr(int n);  // 1-based; "" when absent
 
-// Ends the process: logs "exit CODE" to the transcript, flushes, exits.
+// Ends the process: logs "exit CODE" to the transcript, flushes, runs the
+// exit procedure chain, exits with ExitCode. As in the old run-time, an exit
+// procedure that installs itself keeps the previous ExitProc and puts it back
+// before it returns; Halt calls ExitProc until it is null.
 [[noreturn]] void Halt(int code);
+extern void (*ExitProc)();
+extern int ExitCode;
 
 // Pseudo-random numbers: Random(n) is uniform in 0..n-1 (n >= 1).
 void Randomize();  // reseed from the time of day

@@ -31,7 +31,8 @@
 
 namespace quintgr {
 
-const char* const HighScoreFileName = "quintgr.hi";
+std::string HighScoreFileName = "quintgr.hi";
+std::string HighScoreFolder;
 std::string DateText;
 const std::array<const char*, 12> MonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
@@ -73,6 +74,23 @@ bool WriteAll(int fd, const std::string& data) {
     done += static_cast<std::size_t>(n);
   }
   return !injected;
+}
+
+// Creates HighScoreFolder and its missing parents, each private to the user.
+bool MakeHighScoreFolder() {
+  if (HighScoreFolder.empty()) return true;
+  std::string path;
+  for (std::size_t at = 0; at != std::string::npos;) {
+    const std::size_t next = HighScoreFolder.find('/', at + 1);
+    path = HighScoreFolder.substr(0, next);
+    at = next;
+    if (path.empty() || path == "/") continue;
+    // A folder that is there already (perhaps where we may not create
+    // anything, like /home) is fine as it is.
+    struct stat st {};
+    if (::mkdir(path.c_str(), 0700) != 0 && !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return false;
+  }
+  return true;
 }
 
 mode_t DefaultFileMode() {
@@ -189,18 +207,24 @@ void UpdateHighScores() {
   if (FindFirst(HighScoreFileName, 63) != 0) {
     const HighScoreEntry first{Scores[0].Total, DateText, PlayerName[0]};
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
-    list[1] = total1 > total2 ? first : second;
-    list[2] = total1 > total2 ? second : first;
+    // The computer's results are never entered: they would soon fill the
+    // list with its own games.
+    if (ComputerOpponent) {
+      list[1] = first;
+    } else {
+      list[1] = total1 > total2 ? first : second;
+      list[2] = total1 > total2 ? second : first;
+    }
   } else {
     bool readable = false;
     list = ReadHighScoreList(HighScoreFileName, &readable);
     // Something there that cannot be read is kept rather than overwritten
     // with a list that lacks its entries.
-    if (!readable && ::access(HighScoreFileName, F_OK) == 0) replace = false;
+    if (!readable && ::access(HighScoreFileName.c_str(), F_OK) == 0) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
-  if (replace) WriteHighScoreList(HighScoreFileName, list);
+  if (replace && !HighScoreFileName.empty() && MakeHighScoreFolder()) WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);
 }
 

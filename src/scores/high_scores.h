@@ -15,8 +15,13 @@ struct HighScoreEntry {
 };
 using HighScoreList = std::array<HighScoreEntry, 11>;  // places 1..10 (slot 0 unused)
 
-extern const char* const HighScoreFileName;  // "quintgr.hi"
-extern std::string DateText;                 // the date of the run, 11 characters
+// "quintgr.hi" in the current folder, or the file in the user's data folder
+// of an installed game ("" when there is none: the list is then not kept).
+extern std::string HighScoreFileName;
+// When not empty, the folder of HighScoreFileName, created (mode 0700, with
+// any missing parents) before the list is first written.
+extern std::string HighScoreFolder;
+extern std::string DateText;  // the date of the run, 11 characters
 extern const std::array<const char*, 12> MonthNames;
 
 std::string FormatDateText(int year, int month, int day);

@@ -137,4 +137,24 @@ TEST_F(TextScreensTest, NamesKeepSpacesCaseAndEditing) {
   EXPECT_EQ(PlayerName[1], "Bob");
 }
 
+TEST_F(TextScreensTest, AgainstTheComputerTheSecondNameIsShownAnswered) {
+  ShowRulesScreen();
+  Type("Ann\r");
+  Type("Bob\r");  // must stay unread: the second prompt does not wait
+  ComputerOpponent = true;
+  AskPlayerNames(PlayerName[0], PlayerName[1]);
+  ComputerOpponent = false;
+  EXPECT_EQ(PlayerName[0], "Ann");
+  EXPECT_EQ(PlayerName[1], "Computer");
+  EXPECT_EQ(backend_->pendingKeys.size(), 4u);
+
+  const std::vector<std::string> rows = ScreenRows();
+  EXPECT_EQ(rows[21], "║   Please enter the name of Player 1 : Ann                                   ║ ");
+  EXPECT_EQ(rows[22], "║   Please enter the name of Player 2 : Computer                              ║ ");
+  for (const platform::TextCell& cell : platform::TheMachine().text.cells) ASSERT_EQ(cell.attr, 0x17);
+  // The cursor stands where Enter would have left it.
+  EXPECT_EQ(platform::TheMachine().text.column, 1);
+  EXPECT_EQ(platform::TheMachine().text.row, 24);
+}
+
 }  // namespace

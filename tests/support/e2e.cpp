@@ -1,8 +1,5 @@
 #include "e2e.h"
 
-#include "platform/png_io.h"
-#include "platform/render.h"
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -13,6 +10,10 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
+
+#include "platform/png_io.h"
+#include "platform/render.h"
 
 extern char** environ;
 
@@ -27,8 +28,8 @@ std::string PointsFilePath() { return std::string(QG_BINARY_DIR) + "/quintgr.ini
 
 std::string MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
-  fs::path dir = fs::path(QG_BINARY_DIR) / "e2e-runs" /
-                 (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+  fs::path dir =
+      fs::path(QG_BINARY_DIR) / "e2e-runs" / (tag + "-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir.string();
@@ -65,9 +66,28 @@ bool FileExists(const std::string& path) {
 }
 
 RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv) {
+  return RunCommand(dir, argv, {}, dir);
+}
+
+RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::string& outDir) {
   RunResult result;
-  const std::string outPath = dir + "/.stdout";
-  const std::string errPath = dir + "/.stderr";
+  const std::string outPath = outDir + "/.stdout";
+  const std::string errPath = outDir + "/.stderr";
+  std::vector<std::string> variables;
+  for (char** e = environ; *e != nullptr; ++e) {
+    const std::string_view entry(*e);
+    const std::string_view name = entry.substr(0, entry.find('='));
+    bool replaced = false;
+    for (const std::string& change : env) replaced = replaced || change.substr(0, change.find('=')) == name;
+    if (!replaced) variables.emplace_back(entry);
+  }
+  for (const std::string& change : env) {
+    if (change.find('=') != std::string::npos) variables.push_back(change);
+  }
+  std::vector<char*> envp;
+  for (std::string& v : variables) envp.push_back(v.data());
+  envp.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -83,7 +103,7 @@ RunResult RunCommand(const std::string& dir, const std::vector<std::string>& arg
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
 #endif
   pid_t pid = 0;
-  int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
+  int rc = posix_spawn(&pid, argv[0].c_str(), &actions, nullptr, args.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (rc != 0) throw std::runtime_error("cannot start " + argv[0]);
   int status = 0;

@@ -36,6 +36,11 @@ RunResult RunGame(const std::string& dir, const std::vector<std::string>& args, 
 
 // Runs any command line (argv[0] a path) in dir and collects its output.
 RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv);
+// The same in a changed environment: "NAME=value" sets a variable, a bare
+// "NAME" removes it. Standard output and error are caught in files in
+// outDir, so that nothing but the program itself writes to dir.
+RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+                     const std::string& outDir);
 
 std::string QuintgrPath();      // the built program
 std::string DeckToolPath();     // the built quintgr-deck

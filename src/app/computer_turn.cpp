@@ -1,0 +1,174 @@
+// The computer's turn as player 2. It sees what a person at the right grid
+// would see: its own grid, the card, the cards dealt so far this game and the
+// points table; its random numbers come from the game's seed and the turn
+// number, so a game replays the same with the same shuffle.
+//
+// The choice runs on one worker thread at a time (the start-up preparation,
+// then one choice per turn). In the window the program waits for it in short
+// delays, which keep the window painted and its close button alive and leave
+// typed keys queued; in mouse play the pointer is shown and the clock runs
+// meanwhile, as in a person's turn. Headless the worker is joined at once:
+// no virtual time passes while it thinks, and only the pause after the
+// placement moves the clock.
+//
+// An end of the program while the worker runs (the window closed) goes
+// through the exit procedure below: it raises the cancel flag and joins the
+// worker before anything is torn down; should the worker not come back in
+// time, the process ends at once without tearing anything down under it.
+#include "app/computer_turn.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <system_error>
+#include <thread>
+
+#include "app/game_loop.h"
+#include "app/startup.h"
+#include "devices/clock.h"
+#include "devices/mouse.h"
+#include "game/board.h"
+#include "game/hands.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+
+namespace quintgr {
+
+ai::Level ComputerLevel = ai::Level::Normal;
+int ComputerWorkPercent = 100;
+bool ComputerThinksAside = true;
+std::uint64_t GameSeed = 0;
+
+namespace {
+
+constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
+constexpr int kPauseMs = 500;
+constexpr int kExitWaitMs = 200;  // how long an exit waits for a cancelled worker
+
+std::thread Worker;
+std::atomic<bool> WorkDone{true};
+std::atomic<bool> CancelWork{false};
+ai::Cell Chosen;
+void (*SavedExitProc)() = nullptr;
+bool ExitProcInstalled = false;
+
+void StopWorkerAtExit() {
+  ExitProc = SavedExitProc;
+  if (!Worker.joinable()) return;
+  CancelWork = true;
+  for (int waited = 0; waited < kExitWaitMs && !WorkDone; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  if (!WorkDone) std::_Exit(ExitCode);  // Halt has written and flushed everything
+  Worker.join();
+}
+
+void StartWork(std::function<void()> work) {
+  if (!ExitProcInstalled) {
+    SavedExitProc = ExitProc;
+    ExitProc = StopWorkerAtExit;
+    ExitProcInstalled = true;
+  }
+  CancelWork = false;
+  WorkDone = false;
+  try {
+    Worker = std::thread([work] {
+      work();
+      WorkDone = true;
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had (a platform without them, or out of resources):
+    // the work is done here and now, the window waits meanwhile.
+    work();
+    WorkDone = true;
+  }
+}
+
+// Waits for the worker, in the window in short delays (with the clock
+// running in mouse play), headless without letting time pass.
+void FinishWork() {
+  if (ComputerThinksAside) {
+    while (!WorkDone) {
+      Delay(kThinkStepMs);
+      if (MousePresent) UpdateClock(false);
+    }
+  }
+  if (Worker.joinable()) Worker.join();
+}
+
+// Milliseconds to the next whole second of the time of day, at least 10.
+int ToNextSecond() {
+  const DosTime t = GetTime();
+  return (100 - t.hundredths) * 10;
+}
+
+std::uint64_t TurnSeed(std::uint64_t game, int turn) {
+  // splitmix64 of the game's seed and the turn
+  std::uint64_t z = game * 64 + static_cast<std::uint64_t>(turn) + 0x9E3779B97F4A7C15ull;
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+bool EmptyCell(int column, int row) {
+  return column >= 1 && column <= 5 && row >= 1 && row <= 5 &&
+         Board[1][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] == 0;
+}
+
+}  // namespace
+
+void PrepareComputerPlayer() {
+  const std::array<std::uint8_t, 10> table = ScoreTable;
+  StartWork([table] { ai::PrepareComputer(table); });
+  if (!ComputerThinksAside) FinishWork();
+}
+
+void PickCellByComputer() {
+  ai::Situation s;
+  s.board = Board[1];
+  s.card = CurrentImage;
+  for (int t = 1; t <= TurnNumber; ++t) {
+    s.dealt[static_cast<std::size_t>(ImageIndexOf(Deck[static_cast<std::size_t>(t)]))] = true;
+  }
+  s.table = ScoreTable;
+  ai::Settings settings;
+  settings.level = ComputerLevel;
+  settings.workPercent = ComputerWorkPercent;
+  settings.seed = TurnSeed(GameSeed, TurnNumber);
+  settings.cancel = &CancelWork;
+
+  if (MousePresent) ShowPointer();
+  FinishWork();  // the start-up preparation, on the first turn
+  StartWork([s, settings] { Chosen = ai::ChooseCell(s, settings); });
+  FinishWork();
+  if (MousePresent) HidePointer();
+
+  // Whatever it answers, the card goes into an empty cell of its own grid.
+  CellColumn = Chosen.column;
+  CellRow = Chosen.row;
+  for (int k = 0; k < 25 && !EmptyCell(CellColumn, CellRow); ++k) {
+    CellColumn = k / 5 + 1;
+    CellRow = k % 5 + 1;
+  }
+  CellChosen = true;
+}
+
+void ComputerPause() {
+  if (!MousePresent) {
+    Delay(kPauseMs);
+    return;
+  }
+  ShowPointer();
+  for (int left = kPauseMs; left > 0;) {
+    const int step = std::min(left, ToNextSecond());
+    Delay(step);
+    left -= step;
+    UpdateClock(false);
+  }
+  HidePointer();
+}
+
+}  // namespace quintgr
