@@ -11,6 +11,7 @@ packages=(
   xvfb xauth xdotool imagemagick
   clang libclang-rt-14-dev
   dpkg-dev file lintian desktop-file-utils appstream
+  emscripten chromium chromium-driver python3-selenium
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test twice: a plain build with warnings as errors,
 # then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
-# then builds the Debian package and checks it with lintian.
+# between them the browser build and its test in headless Chromium; then
+# builds the Debian package and checks it with lintian.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -10,6 +11,10 @@ jobs="$(nproc)"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTGR_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
+
+# The browser build, played in headless Chromium against the native program.
+bash tools/web.sh
+/usr/bin/python3 tests/web/browser_test.py build-web/site build-test/quintgr
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUINTGR_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"

@@ -19,45 +19,17 @@
 #include "platform/dos.h"
 #include "platform/png_io.h"
 #include "platform/render.h"
+#include "platform/virtual_clock.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::int64_t kPollMs = 10;
 constexpr std::int64_t kIdleLimitMs = 5000;
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-std::int64_t DaysFromCivil(std::int64_t y, int m, int d) {
-  y -= m <= 2;
-  const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const std::int64_t yoe = y - era * 400;
-  const std::int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-void CivilFromDays(std::int64_t z, int& year, int& month, int& day) {
-  z += 719468;
-  const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const std::int64_t doe = z - era * 146097;
-  const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const std::int64_t mp = (5 * doy + 2) / 153;
-  day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  year = static_cast<int>(yoe + era * 400 + (month <= 2));
-}
-
-std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
 
 class HeadlessBackend final : public Backend {
  public:
-  explicit HeadlessBackend(HeadlessConfig config) : config_(std::move(config)) {
-    const DateTime& s = config_.start;
-    startMs_ = ((DaysFromCivil(s.year, s.month, s.day) * 24 + s.hour) * 60 + s.minute) * 60000 +
-               std::int64_t{s.second} * 1000 + std::int64_t{s.hundredths} * 10;
-  }
+  explicit HeadlessBackend(HeadlessConfig config) : config_(std::move(config)), clock_(config_.start) {}
 
   bool OpenDisplay(Machine&) override { return true; }
 
@@ -68,27 +40,15 @@ class HeadlessBackend final : public Backend {
       if (m.keys.empty()) EndRun();
       return;
     }
-    nowMs_ += kPollMs;
-    if (nowMs_ - lastEventMs_ >= kIdleLimitMs) EndRun();
+    clock_.Pass(VirtualClock::kPollMs);
+    if (clock_.NowMs() - lastEventMs_ >= kIdleLimitMs) EndRun();
   }
 
-  void Sleep(Machine&, int ms) override { nowMs_ += std::max(ms, 0); }
+  void Sleep(Machine&, int ms) override { clock_.Pass(ms); }
 
-  std::int64_t NowMs() override { return nowMs_; }
+  std::int64_t NowMs() override { return clock_.NowMs(); }
 
-  DateTime Now() override {
-    const std::int64_t total = startMs_ + nowMs_;
-    const std::int64_t days = FloorDiv(total, 86400000);
-    const std::int64_t ms = total - days * 86400000;
-    DateTime t;
-    CivilFromDays(days, t.year, t.month, t.day);
-    t.hour = static_cast<int>(ms / 3600000);
-    t.minute = static_cast<int>(ms / 60000 % 60);
-    t.second = static_cast<int>(ms / 1000 % 60);
-    t.hundredths = static_cast<int>(ms / 10 % 100);
-    t.dayOfWeek = static_cast<int>((days % 7 + 11) % 7);  // 1970-01-01 was a Thursday
-    return t;
-  }
+  DateTime Now() override { return clock_.Now(); }
 
   void Tone(int) override {}
   void Bell() override {}
@@ -111,7 +71,7 @@ class HeadlessBackend final : public Backend {
           }
           break;
         case ScriptEvent::Wait:
-          nowMs_ += e.ms;
+          clock_.Pass(e.ms);
           Applied();
           if (!starved) return;
           continue;
@@ -139,7 +99,7 @@ class HeadlessBackend final : public Backend {
 
   void Applied() {
     ++next_;
-    lastEventMs_ = nowMs_;
+    lastEventMs_ = clock_.NowMs();
   }
 
   void WriteShot(const Machine& m, const std::string& name) {
@@ -162,9 +122,8 @@ class HeadlessBackend final : public Backend {
 
   HeadlessConfig config_;
   std::size_t next_ = 0;
-  std::int64_t nowMs_ = 0;
+  VirtualClock clock_;
   std::int64_t lastEventMs_ = 0;
-  std::int64_t startMs_ = 0;
 };
 
 }  // namespace

@@ -45,11 +45,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
+#include "platform/host_input.h"
+#include "platform/present.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -59,10 +61,7 @@ namespace {
 constexpr char kTitle[] = "Quintagridell";
 constexpr int kDisplayWidth = 640;   // the 4:3 shape at scale 1
 constexpr int kDisplayHeight = 480;
-constexpr std::size_t kBiosKeyLimit = 15;
-constexpr std::int64_t kBlinkMs = 267;
 constexpr std::int64_t kPollCapMs = 250;
-constexpr std::size_t kMouseQueueLimit = 256;
 
 constexpr int kSampleRate = 44100;
 constexpr int kRampSamples = kSampleRate * 3 / 1000;  // 3 ms attack and release
@@ -70,13 +69,6 @@ constexpr int kBellHz = 896;
 constexpr int kBellMs = 70;
 constexpr double kVolume = 0.18;
 constexpr std::int64_t kAudioIdleCloseMs = 3000;
-
-// The mouse driver's arrow: X black, . white, space transparent; hot spot top left.
-constexpr std::array<const char*, 16> kArrow = {
-    "XX         ", "X.X        ", "X..X       ", "X...X      ", "X....X     ", "X.....X    ",
-    "X......X   ", "X.......X  ", "X........X ", "X.....XXXXX", "X..X..X    ", "X.X X..X   ",
-    "XX  X..X   ", "     X..X  ", "     X..X  ", "      XX   ",
-};
 
 constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph)";
 
@@ -90,90 +82,46 @@ std::int64_t WallMs() {
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
-std::uint32_t Argb(Rgb c) {
-  return 0xFF000000u | static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 | c.b;
-}
-
-// Keys in the BIOS buffer: an extended key takes two entries but one place.
-std::size_t QueuedKeys(const std::deque<std::uint8_t>& keys) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < keys.size(); ++i, ++n) {
-    if (keys[i] == 0) ++i;
-  }
-  return n;
-}
-
-// The second code of a key that has no text, or -1.
-int ExtendedCode(const SDL_Keysym& k) {
+// The key of a key press that has no text, if it is one the machine knows.
+std::optional<HostKey> KeyOf(const SDL_Keysym& k) {
   switch (k.sym) {
-    case SDLK_UP: return 72;
-    case SDLK_DOWN: return 80;
-    case SDLK_LEFT: return 75;
-    case SDLK_RIGHT: return 77;
-    case SDLK_HOME: return 71;
-    case SDLK_END: return 79;
-    case SDLK_PAGEUP: return 73;
-    case SDLK_PAGEDOWN: return 81;
-    case SDLK_INSERT: return 82;
-    case SDLK_DELETE: return 83;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return HostKey::Enter;
+    case SDLK_ESCAPE: return HostKey::Escape;
+    case SDLK_BACKSPACE: return HostKey::Backspace;
+    case SDLK_TAB: return HostKey::Tab;
+    case SDLK_UP: return HostKey::Up;
+    case SDLK_DOWN: return HostKey::Down;
+    case SDLK_LEFT: return HostKey::Left;
+    case SDLK_RIGHT: return HostKey::Right;
+    case SDLK_HOME: return HostKey::Home;
+    case SDLK_END: return HostKey::End;
+    case SDLK_PAGEUP: return HostKey::PageUp;
+    case SDLK_PAGEDOWN: return HostKey::PageDown;
+    case SDLK_INSERT: return HostKey::Insert;
+    case SDLK_DELETE: return HostKey::Delete;
     default: break;
   }
-  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) return 59 + (k.sym - SDLK_F1);
+  if (k.sym >= SDLK_F1 && k.sym <= SDLK_F10) {
+    return static_cast<HostKey>(static_cast<int>(HostKey::F1) + (k.sym - SDLK_F1));
+  }
   // The keypad without Num Lock is the cursor block.
   if ((k.mod & KMOD_NUM) == 0) {
     switch (k.scancode) {
-      case SDL_SCANCODE_KP_8: return 72;
-      case SDL_SCANCODE_KP_2: return 80;
-      case SDL_SCANCODE_KP_4: return 75;
-      case SDL_SCANCODE_KP_6: return 77;
-      case SDL_SCANCODE_KP_7: return 71;
-      case SDL_SCANCODE_KP_1: return 79;
-      case SDL_SCANCODE_KP_9: return 73;
-      case SDL_SCANCODE_KP_3: return 81;
-      case SDL_SCANCODE_KP_0: return 82;
-      case SDL_SCANCODE_KP_PERIOD: return 83;
+      case SDL_SCANCODE_KP_8: return HostKey::Up;
+      case SDL_SCANCODE_KP_2: return HostKey::Down;
+      case SDL_SCANCODE_KP_4: return HostKey::Left;
+      case SDL_SCANCODE_KP_6: return HostKey::Right;
+      case SDL_SCANCODE_KP_7: return HostKey::Home;
+      case SDL_SCANCODE_KP_1: return HostKey::End;
+      case SDL_SCANCODE_KP_9: return HostKey::PageUp;
+      case SDL_SCANCODE_KP_3: return HostKey::PageDown;
+      case SDL_SCANCODE_KP_0: return HostKey::Insert;
+      case SDL_SCANCODE_KP_PERIOD: return HostKey::Delete;
       default: break;
     }
   }
-  return -1;
-}
-
-// The ASCII code of a control key, or -1.
-int ControlCode(const SDL_Keysym& k) {
-  switch (k.sym) {
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return 13;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    default: return -1;
-  }
-}
-
-// Decodes UTF-8; malformed bytes are skipped.
-std::vector<char32_t> DecodeUtf8(const char* s) {
-  std::vector<char32_t> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(s);
-  while (*p) {
-    const unsigned char b = *p;
-    int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    if (extra < 0) {
-      ++p;
-      continue;
-    }
-    char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
-    ++p;
-    bool ok = true;
-    for (int i = 0; i < extra; ++i, ++p) {
-      if ((*p & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = c << 6 | (*p & 0x3Fu);
-    }
-    if (ok) out.push_back(c);
-  }
-  return out;
+  return std::nullopt;
 }
 
 void QuietAlsaError(const char*, int, const char*, int, const char*, ...) {}
@@ -321,12 +269,6 @@ class Speaker {
   int bellLeft_ = 0;
 };
 
-// A mouse change on its way to the driver.
-struct MouseChange {
-  bool buttons;  // a new button mask, otherwise a move
-  int x, y, mask;
-};
-
 class SdlBackend final : public Backend {
  public:
   explicit SdlBackend(SdlConfig config)
@@ -348,22 +290,22 @@ class SdlBackend final : public Backend {
   void Input(Machine& m, Request why) override {
     RequireWindow();
     const bool read = why == Request::KeyRead || why == Request::LineInput;
-    starvedRead_ = read && m.keys.empty();
+    mouse_.SetStarvedRead(read && m.keys.empty());
     ApplyMouseQueue(m);
     Pump(m);
     if (read) {
       while (m.keys.empty()) {
-        starvedRead_ = true;
+        mouse_.SetStarvedRead(true);
         ApplyMouseQueue(m);
         PresentIfNeeded(m);
         WaitOnce(m, -1);
       }
-      starvedRead_ = false;
+      mouse_.SetStarvedRead(false);
       PresentIfNeeded(m);
       freePoll_ = false;
       return;
     }
-    starvedRead_ = false;
+    mouse_.SetStarvedRead(false);
     if (arrived_ || freePoll_ || !m.keys.empty()) {
       arrived_ = false;
       freePoll_ = false;
@@ -407,7 +349,7 @@ class SdlBackend final : public Backend {
 
   void PointerPlaced(int x, int y) override {
     if (!window_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) == 0) return;
-    const SDL_Rect d = PictureRect();
+    const Rect d = OutputPicture();
     if (d.w <= 0 || d.h <= 0) return;
     const double ox = d.x + (x + 0.5) * d.w / kScreenWidth;
     const double oy = d.y + (y + 0.5) * d.h / kScreenHeight;
@@ -477,11 +419,9 @@ class SdlBackend final : public Backend {
                                  kScreenHeight);
     if (!texture_) return OpenFailed(SDL_GetError());
     SDL_SetTextureScaleMode(texture_, SDL_ScaleModeNearest);
-    base_.assign(static_cast<std::size_t>(kScreenWidth) * kScreenHeight, 0xFF000000u);
-    frame_ = base_;
     SDL_ShowWindow(window_);
     SDL_StartTextInput();
-    dirty_ = true;
+    frame_.Invalidate();
     return true;
   }
 
@@ -526,55 +466,28 @@ class SdlBackend final : public Backend {
   }
 
   // Where the 4:3 picture stands in the renderer's output, in output pixels.
-  SDL_Rect PictureRect() const {
+  Rect OutputPicture() const {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    SDL_Rect r{0, 0, ow, oh};
-    if (static_cast<long>(ow) * 3 > static_cast<long>(oh) * 4) {
-      r.w = static_cast<int>(static_cast<long>(oh) * 4 / 3);
-    } else {
-      r.h = static_cast<int>(static_cast<long>(ow) * 3 / 4);
-    }
-    r.x = (ow - r.w) / 2;
-    r.y = (oh - r.h) / 2;
-    return r;
+    return PictureRect(ow, oh);
   }
 
-  bool CursorBlinkOn() { return (NowMs() / kBlinkMs) % 2 == 0; }
+  bool CursorOn() { return CursorBlinkOn(NowMs()); }
 
   void PresentIfNeeded(Machine& m) {
-    const bool blink = m.mode == ScreenMode::Text && CursorBlinkOn();
-    if (!dirty_ && m.generation == shownGeneration_ && blink == shownBlink_ && m.mode == shownMode_) return;
-    Present(m, blink);
+    const bool blink = CursorOn();
+    if (frame_.Stale(m, blink)) Present(m, blink);
   }
 
   void Present(const Machine& m, bool blink) {
-    if (m.generation != shownGeneration_ || m.mode != shownMode_) {
-      const std::vector<std::uint8_t> picture = RenderScreen(m);
-      std::array<std::uint32_t, 16> colours{};
-      for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = Argb(kEgaPalette[i]);
-      const std::size_t n = std::min(picture.size(), base_.size());
-      for (std::size_t i = 0; i < n; ++i) base_[i] = colours[picture[i] & 0x0F];
-    }
-    shownGeneration_ = m.generation;
-    shownBlink_ = blink;
-    shownMode_ = m.mode;
-    dirty_ = false;
-
-    const bool arrow = m.mouse.installed && m.mouse.showCount == 0;
-    const std::uint32_t* pixels = base_.data();
-    if (blink || arrow) {
-      frame_ = base_;
-      if (blink) DrawTextCursor(m);
-      if (arrow) DrawArrow(m.mouse.x, m.mouse.y);
-      pixels = frame_.data();
-    }
-    SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
+    const std::vector<std::uint32_t>& pixels = frame_.Compose(m, blink);
+    SDL_UpdateTexture(texture_, nullptr, pixels.data(), kScreenWidth * static_cast<int>(sizeof(std::uint32_t)));
 
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    const SDL_Rect dst = PictureRect();
+    const Rect r = OutputPicture();
+    const SDL_Rect dst{r.x, r.y, r.w, r.h};
     if (!CopySharp(dst)) SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
     SDL_RenderPresent(renderer_);
   }
@@ -613,32 +526,6 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  // The underline cursor: the last two scan lines of the cell, in its foreground colour.
-  void DrawTextCursor(const Machine& m) {
-    const TextScreen& t = m.text;
-    if (t.column < 1 || t.column > kTextColumns || t.row < 1 || t.row > kTextRows) return;
-    const TextCell& cell = t.cells[static_cast<std::size_t>((t.row - 1) * kTextColumns + (t.column - 1))];
-    const std::uint32_t colour = Argb(kEgaPalette[cell.attr & 0x0F]);
-    const int x0 = (t.column - 1) * 8;
-    for (int line = 12; line < 14; ++line) {
-      const int y = (t.row - 1) * 14 + line;
-      for (int x = x0; x < x0 + 8; ++x) frame_[static_cast<std::size_t>(y * kScreenWidth + x)] = colour;
-    }
-  }
-
-  void DrawArrow(int px, int py) {
-    for (int row = 0; row < static_cast<int>(kArrow.size()); ++row) {
-      const int y = py + row;
-      if (y < 0 || y >= kScreenHeight) continue;
-      for (int col = 0; kArrow[static_cast<std::size_t>(row)][col] != '\0'; ++col) {
-        const char c = kArrow[static_cast<std::size_t>(row)][col];
-        const int x = px + col;
-        if (c == ' ' || x < 0 || x >= kScreenWidth) continue;
-        frame_[static_cast<std::size_t>(y * kScreenWidth + x)] = c == 'X' ? 0xFF000000u : 0xFFFFFFFFu;
-      }
-    }
-  }
-
   // --- Events ---------------------------------------------------------------
 
   void Pump(Machine& m) {
@@ -654,7 +541,7 @@ class SdlBackend final : public Backend {
     auto earliest = [&due](std::int64_t t) {
       if (t >= 0 && (due < 0 || t < due)) due = t;
     };
-    if (m.mode == ScreenMode::Text) earliest((now / kBlinkMs + 1) * kBlinkMs);
+    if (m.mode == ScreenMode::Text) earliest((now / kCursorBlinkMs + 1) * kCursorBlinkMs);
     earliest(speaker_.CloseDueMs());
     SDL_Event e;
     int got = 0;
@@ -683,11 +570,11 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_FOCUS_LOST:
             if (hostButtons_ != 0) {
               hostButtons_ = 0;
-              QueueMouse(m, MouseChange{true, 0, 0, 0});
+              QueueButtons(m, 0);
             }
             break;
           default:
-            dirty_ = true;  // exposed, resized, shown...
+            frame_.Invalidate();  // exposed, resized, shown...
             break;
         }
         break;
@@ -695,7 +582,7 @@ class SdlBackend final : public Backend {
       case SDL_RENDER_DEVICE_RESET:
         if (target_) SDL_DestroyTexture(target_);
         target_ = nullptr;
-        dirty_ = true;
+        frame_.Invalidate();
         break;
       case SDL_KEYDOWN: {
         const SDL_Keysym& k = e.key.keysym;
@@ -705,11 +592,7 @@ class SdlBackend final : public Backend {
           break;
         }
         swallowText_ = false;
-        if (const int c = ControlCode(k); c >= 0) {
-          PushKey(m, {static_cast<std::uint8_t>(c)});
-        } else if (const int x = ExtendedCode(k); x >= 0) {
-          PushKey(m, {0, static_cast<std::uint8_t>(x)});
-        }
+        if (const std::optional<HostKey> key = KeyOf(k)) Push(m, KeyCodes(*key));
         break;
       }
       case SDL_TEXTINPUT:
@@ -717,14 +600,11 @@ class SdlBackend final : public Backend {
           swallowText_ = false;
           break;
         }
-        for (char32_t c : DecodeUtf8(e.text.text)) {
-          const int code = UnicodeToCp437(c);
-          if (code >= 32 && code != 127) PushKey(m, {static_cast<std::uint8_t>(code)});
-        }
+        for (std::uint8_t code : TextCodes(e.text.text)) Push(m, {code});
         break;
       case SDL_MOUSEMOTION:
         UpdateSystemCursor(e.motion.x, e.motion.y);
-        if (m.mouse.installed) QueueMouse(m, Move(e.motion.x, e.motion.y));
+        if (m.mouse.installed) QueueMove(m, e.motion.x, e.motion.y);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
@@ -733,8 +613,8 @@ class SdlBackend final : public Backend {
                                                                                                   : 0;
         if (bit == 0 || !m.mouse.installed) break;
         hostButtons_ = e.type == SDL_MOUSEBUTTONDOWN ? hostButtons_ | bit : hostButtons_ & ~bit;
-        QueueMouse(m, Move(e.button.x, e.button.y));
-        QueueMouse(m, MouseChange{true, 0, 0, hostButtons_});
+        QueueMove(m, e.button.x, e.button.y);
+        QueueButtons(m, hostButtons_);
         break;
       }
       default:
@@ -742,82 +622,51 @@ class SdlBackend final : public Backend {
     }
   }
 
-  void PushKey(Machine& m, std::initializer_list<std::uint8_t> codes) {
-    if (QueuedKeys(m.keys) >= kBiosKeyLimit) return;
-    m.keys.insert(m.keys.end(), codes.begin(), codes.end());
-    arrived_ = true;
+  void Push(Machine& m, const std::vector<std::uint8_t>& codes) {
+    if (PushKey(m, codes)) arrived_ = true;
   }
 
   void ToggleFullscreen() {
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    dirty_ = true;
+    frame_.Invalidate();
   }
 
-  // A window position (in window coordinates) as a point of the 640x350 picture.
-  MouseChange Move(int wx, int wy) const {
+  // A window position (in window coordinates) in the renderer's output.
+  void WindowToOutput(int wx, int wy, double& ox, double& oy) const {
     int ww = 1, wh = 1, ow = 1, oh = 1;
     SDL_GetWindowSize(window_, &ww, &wh);
     SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect d = PictureRect();
-    const double ox = (wx + 0.5) * ow / std::max(ww, 1);
-    const double oy = (wy + 0.5) * oh / std::max(wh, 1);
-    const int x = static_cast<int>(std::floor((ox - d.x) * kScreenWidth / std::max(d.w, 1)));
-    const int y = static_cast<int>(std::floor((oy - d.y) * kScreenHeight / std::max(d.h, 1)));
-    return MouseChange{false, std::clamp(x, 0, kScreenWidth - 1), std::clamp(y, 0, kScreenHeight - 1), 0};
+    ox = (wx + 0.5) * ow / std::max(ww, 1);
+    oy = (wy + 0.5) * oh / std::max(wh, 1);
   }
 
   // The system pointer is hidden over the picture, where the driver's arrow
   // (or none) stands, and shown over the bars.
   void UpdateSystemCursor(int wx, int wy) {
-    int ww = 1, wh = 1, ow = 1, oh = 1;
-    SDL_GetWindowSize(window_, &ww, &wh);
-    SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-    const SDL_Rect d = PictureRect();
-    const int ox = static_cast<int>((wx + 0.5) * ow / std::max(ww, 1));
-    const int oy = static_cast<int>((wy + 0.5) * oh / std::max(wh, 1));
-    const bool over = ox >= d.x && ox < d.x + d.w && oy >= d.y && oy < d.y + d.h;
+    double ox = 0, oy = 0;
+    WindowToOutput(wx, wy, ox, oy);
+    const bool over = OverPicture(OutputPicture(), std::floor(ox), std::floor(oy));
     if (over != systemCursorHidden_) {
       SDL_ShowCursor(over ? SDL_DISABLE : SDL_ENABLE);
       systemCursorHidden_ = over;
     }
   }
 
-  void QueueMouse(Machine& m, const MouseChange& c) {
-    if (!mouseQueue_.empty() && !c.buttons && !mouseQueue_.back().buttons) {
-      mouseQueue_.back() = c;
-    } else if (mouseQueue_.size() < kMouseQueueLimit) {
-      mouseQueue_.push_back(c);
-    }
-    ApplyMouseQueue(m);
+  void QueueMove(Machine& m, int wx, int wy) {
+    double ox = 0, oy = 0;
+    WindowToOutput(wx, wy, ox, oy);
+    int x = 0, y = 0;
+    OutputToScreen(OutputPicture(), ox, oy, x, y);
+    if (mouse_.Move(m, x, y)) arrived_ = true;
   }
 
-  // Hands queued mouse changes to the driver; a button change waits until a
-  // status query has reported the one before (unless the program is blocked
-  // in a key read and cannot look).
+  void QueueButtons(Machine& m, int mask) {
+    if (mouse_.Buttons(m, mask)) arrived_ = true;
+  }
+
   void ApplyMouseQueue(Machine& m) {
-    MouseDriver& d = m.mouse;
-    while (!mouseQueue_.empty()) {
-      const MouseChange& c = mouseQueue_.front();
-      if (c.buttons) {
-        if (!d.changeReported && !starvedRead_) return;
-        if (c.mask != d.buttons) {
-          d.buttons = c.mask;
-          d.changeReported = false;
-          arrived_ = true;
-        }
-      } else {
-        const int x = std::clamp(c.x, d.minX, std::max(d.minX, d.maxX));
-        const int y = std::clamp(c.y, d.minY, std::max(d.minY, d.maxY));
-        if (x != d.x || y != d.y) {
-          d.x = x;
-          d.y = y;
-          arrived_ = true;
-          if (d.showCount == 0) dirty_ = true;
-        }
-      }
-      mouseQueue_.pop_front();
-    }
+    if (mouse_.Apply(m)) arrived_ = true;
   }
 
   SdlConfig config_;
@@ -832,21 +681,14 @@ class SdlBackend final : public Backend {
   bool openFailed_ = false;
   bool accelerated_ = false;
   bool sharpFailed_ = false;
-  std::vector<std::uint32_t> base_;   // the machine's picture in colours
-  std::vector<std::uint32_t> frame_;  // the same with the cursor and the pointer
-
-  std::uint64_t shownGeneration_ = ~std::uint64_t{0};
-  bool shownBlink_ = false;
-  ScreenMode shownMode_ = ScreenMode::Text;
-  bool dirty_ = true;
+  Frame frame_{PackArgb};
   bool systemCursorHidden_ = false;
 
   bool arrived_ = false;      // input reached the machine since the last poll returned
   bool freePoll_ = false;     // the next poll returns at once
-  bool starvedRead_ = false;  // blocked in a key read with an empty buffer
   bool swallowText_ = false;  // the text of Alt+Enter
   int hostButtons_ = 0;
-  std::deque<MouseChange> mouseQueue_;
+  MouseQueue mouse_;
 };
 
 }  // namespace

@@ -1,0 +1,256 @@
+#!/usr/bin/python3
+"""The browser build against the native program: the page, opened in headless
+Chromium with a fixed ?clock=, must show the same pixels as
+`quintgr --headless --clock=` at the same moments of the same game.
+
+  /usr/bin/python3 tests/web/browser_test.py SITE_FOLDER NATIVE_QUINTGR
+
+1. A keyboard game (?no-mouse): the rules screen (where Alt+Enter goes to
+   full screen and back), the board after the names,
+   the board halfway, the high scores with "Play again ?"; No ends the
+   program and the page offers a new run, which a key starts.
+2. After a reload the same game again: its high-score list holds the first
+   game's results too, as the native program's second game in the same
+   folder shows it.
+3. Two pages open at once: the second to end its game merges it into the
+   list the first one stored.
+4. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
+   run's clicks place them (the clock, which runs on its own in mouse turns,
+   and the pointer are left out of the comparison).
+"""
+
+import os
+import sys
+import tempfile
+import traceback
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page  # noqa: E402
+from page import Keys  # noqa: E402
+
+CLOCK = "1990-06-05T10:00:00"
+NAMES = ("Ann", "Bob")
+ARROWS = {"Right": Keys.ARROW_RIGHT, "Left": Keys.ARROW_LEFT, "Up": Keys.ARROW_UP, "Down": Keys.ARROW_DOWN}
+
+
+def cell_moves(k):
+    """Arrow keys from the centre cell to the k-th cell, row by row."""
+    dx, dy = k % 5 + 1 - 3, k // 5 + 1 - 3
+    return ["Right" if dx > 0 else "Left"] * abs(dx) + ["Down" if dy > 0 else "Up"] * abs(dy)
+
+
+def keyboard_game():
+    """The moments of a whole keyboard game: (name, script lines, browser keys)."""
+    moments = [("rules", [], [])]
+    lines = ["type " + NAMES[0], "key Enter", "type " + NAMES[1], "key Enter"]
+    keys = [NAMES[0], Keys.ENTER, NAMES[1], Keys.ENTER]
+    moments.append(("board", lines, keys))
+    lines, keys = [], []
+    for turn in range(25):
+        for _player in range(2):
+            for m in cell_moves(turn):
+                lines.append("key " + m)
+                keys.append(ARROWS[m])
+            lines.append("key Enter")
+            keys.append(Keys.ENTER)
+        if turn == 11:
+            moments.append(("middle", lines, keys))
+            lines, keys = [], []
+    # The end notice's wait ends with a key typed ahead (an extended one: the
+    # wait takes both its codes).
+    lines.append("key Down")
+    keys.append(Keys.ARROW_DOWN)
+    moments.append(("end", lines, keys))
+    return moments
+
+
+def native_script(moments, last=""):
+    # A shot waits for the program to reach its next key read: each "wait 0"
+    # lets one input request pass, and at a key read with nothing typed the
+    # rest apply at once.
+    out = []
+    for name, lines, _ in moments:
+        out += lines + ["wait 0"] * 8 + ["shot " + name]
+    return "\n".join(out + [last, ""])
+
+
+def expect_same(got, want, what, region=None, ignore=()):
+    diff = [p for p in page.differences(got, want, region) if p not in ignore]
+    if diff:
+        raise AssertionError("%s: %d pixels differ from the native run, the first at %s" % (what, len(diff), diff[0]))
+
+
+def expect_canvas(p, want, what, timeout=3.0, **kw):
+    """The canvas shows want; on the text screen the blinking cursor may be
+    on at first, so it is read again until it matches or time runs out."""
+    import time
+    end = time.time() + timeout
+    while True:
+        got = p.canvas()
+        try:
+            expect_same(got, want, what, **kw)
+            return
+        except AssertionError:
+            if time.time() > end:
+                keep = os.environ.get("QG_WEB_FAILED")
+                if keep:
+                    p.driver.execute_script("return 1")
+                    with open(os.path.join(keep, what.replace(" ", "_").replace(",", "") + ".canvas.png"), "wb") as f:
+                        import base64
+                        f.write(base64.b64decode(p.driver.execute_script(
+                            "return Module.qgPicture.toDataURL('image/png');").split(",", 1)[1]))
+                raise
+            time.sleep(0.05)
+
+
+def play_moments(p, moments, native_dir, between=None):
+    for name, _, keys in moments:
+        if keys:
+            p.press(*keys)
+        p.wait_for_key_read()
+        expect_canvas(p, page.load_shot(native_dir, name), name)
+        if between:
+            between(name)
+
+
+def full_screen_and_back(p):
+    """Alt+Enter toggles full screen, types nothing, and the picture keeps
+    its 4:3 shape in the new window size."""
+    for full in (True, False):
+        p.alt_enter()
+        p.wait_for(lambda: p.driver.execute_script("return !!document.fullscreenElement") is full, 5)
+        p.wait_for(lambda: p.driver.execute_script(
+            "const r = document.getElementById('screen').getBoundingClientRect();"
+            "return Math.abs(r.width * 3 - r.height * 4) <= 4 && "
+            "(Math.abs(r.width - innerWidth) <= 1 || Math.abs(r.height - innerHeight) <= 1);"), 5)
+    assert p.state("qgKeysReceived") == 0, "Alt+Enter reached the game"
+
+
+def test_keyboard_game_and_reload(p, url, quintgr, site, work):
+    moments = keyboard_game()
+    first = os.path.join(work, "native-keyboard")
+    r = page.run_native(quintgr, site, first, ["--no-mouse", "--clock=" + CLOCK], native_script(moments, "key N"))
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+    # The second game in the same folder sees the first game's high scores.
+    second_moments = [(n + "-again", lines, keys) for n, lines, keys in moments]
+    r = page.run_native(quintgr, site, first, ["--no-mouse", "--clock=" + CLOCK],
+                        native_script(second_moments, "key N"))
+    assert r.returncode == 0, "native second run: exit %d %s" % (r.returncode, r.stderr)
+
+    p.open(url + "index.html?no-mouse&clock=" + CLOCK)
+    play_moments(p, moments, first, lambda name: name == "rules" and full_screen_and_back(p))
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+    assert p.driver.execute_script("return !!Module.qgAudio"), "the first key starts the sound"
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
+    assert not errors, "errors in the console: %s" % errors
+    assert p.driver.execute_script("return getComputedStyle(document.getElementById('ended')).display") != "none"
+    # A key on the ended page starts a new run: the same game from the start.
+    import time
+    time.sleep(0.4)
+    p.press(" ")
+    p.keys = 0
+    p.wait_for(lambda: p.state("qgEnded") is None and p.state("qgWaitingForKey") is True)
+    play_moments(p, second_moments, first)
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+
+def test_two_pages_keep_both_games(p, url, quintgr, site, work):
+    """Two pages of the game in one browser: the second to finish merges its
+    game into the list the first one stored."""
+    moments = keyboard_game()
+    folder = os.path.join(work, "native-two")
+    # Two runs one after the other in one folder give the list of both games.
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK], native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK],
+                        native_script([(n + "-again", l, k) for n, l, k in moments], "key N"))
+    assert r.returncode == 0, r.stderr
+
+    address = url + "index.html?no-mouse&clock=" + CLOCK
+    p.open(address)
+    first = p.driver.current_window_handle
+    p.wait_for_key_read()
+    p.driver.switch_to.new_window("tab")
+    p.open(address)
+    second = p.driver.current_window_handle
+    p.wait_for_key_read()
+    # The first page plays its game to the end while the second waits.
+    def play_on(window):
+        p.driver.switch_to.window(window)
+        p.keys = 0
+        for _, _, keys in moments:
+            p.press(*keys)
+            p.wait_for_key_read()
+
+    play_on(first)
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+    play_on(second)
+    expect_canvas(p, page.load_shot(folder, "end-again"), "the second page's high scores")
+    p.press("N")
+    p.driver.close()
+    p.driver.switch_to.window(first)
+
+
+def test_mouse_clicks(p, url, quintgr, site, work):
+    cells = [(0, 1, 1), (1, 5, 5), (0, 3, 2), (1, 2, 4)]  # player, column, row
+    centre = lambda pl, c, r: (15 + pl * 355 + (c - 1) * 51 + 25, 40 + (r - 1) * 56 + 28)
+    folder = os.path.join(work, "native-mouse")
+    lines = ["type " + NAMES[0], "key Enter", "type " + NAMES[1], "key Enter"]
+    for cell in cells:
+        lines += ["wait 300", "click %d %d" % centre(*cell)]
+    # Each wait lets one input request pass: the last click is taken and the
+    # next turn's click wait has begun before the shot.
+    lines += ["wait 100"] * 8 + ["shot clicks", "key Esc"]
+    r = page.run_native(quintgr, site, folder, ["--clock=" + CLOCK], "\n".join(lines) + "\n")
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+    want = page.load_shot(folder, "clicks")
+
+    p.open(url + "index.html?clock=" + CLOCK + "&mute&colour=green")
+    p.wait_for_key_read()
+    assert any("ignoring the unknown option" in m and "colour=green" in m for m in p.console()), \
+        "an unknown option is named in the console"
+    p.press(NAMES[0], Keys.ENTER)
+    p.wait_for_key_read()
+    p.press(NAMES[1], Keys.ENTER)
+    import time
+    for i, cell in enumerate(cells):
+        time.sleep(0.4)  # the turn's click wait starts after a short delay
+        # The second is a touch tap, which counts as a left click.
+        (p.tap if i == 1 else p.click)(*centre(*cell))
+    x, y = centre(*cells[-1])
+    pointer = {(x + i, y + j) for i in range(11) for j in range(16)}
+    # Both grids and the current card between them, without the clock.
+    for region, what in (((14, 39, 270, 320), "left grid"), ((369, 39, 625, 320), "right grid")):
+        expect_canvas(p, want, "after the clicks, " + what, timeout=5, region=region, ignore=pointer)
+    assert not p.driver.execute_script("return !!Module.qgAudio"), "?mute: no sound at all"
+    p.press(Keys.ESCAPE)
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+
+def main():
+    site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    # Each test has a browser of its own, with storage of its own.
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks]
+    passed = failed = 0
+    with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
+        for t in tests:
+            with page.browser() as p:
+                try:
+                    t(p, url, quintgr, site, work)
+                    passed += 1
+                    print("PASS", t.__name__, flush=True)
+                except Exception:
+                    failed += 1
+                    print("FAIL", t.__name__, flush=True)
+                    traceback.print_exc()
+                    for line in p.console()[-20:]:
+                        print("  console:", line)
+    print("browser: %d passed, %d failed" % (passed, failed))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
