@@ -45,12 +45,14 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
     auto it = cache.find(table);
     if (it != cache.end() && learn == nullptr) return it->second;
   }
+#ifndef QUINTGR_LEARN_EVERY_TABLE
   if (learn == nullptr && table == BuiltInScoreTable) {
     auto values = std::make_shared<const Values>(BuiltInValues());
     std::lock_guard lock(cacheMutex);
     cache[table] = values;
     return values;
   }
+#endif
   const LearnSettings settings = learn != nullptr ? *learn : LearnSettings{};
   LearnEffort effort = DefaultLearning();
   effort.gamesPerRound =
@@ -72,11 +74,13 @@ int Scaled(int count, int percent) {
 
 }  // namespace
 
+#ifndef QUINTGR_LEARN_EVERY_TABLE
 Values BuiltInValues() {
   Values values = InitialValues(BuiltInScoreTable);
   std::copy(BuiltInLineValues, BuiltInLineValues + values.v.size(), values.v.begin());
   return values;
 }
+#endif
 
 std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
   return ValuesFor(table, nullptr);

@@ -7,8 +7,9 @@
 #include "ai/search.h"
 
 #include <algorithm>
-#include <thread>
 #include <vector>
+
+#include "ai/parallel.h"
 
 namespace quintgr::ai {
 
@@ -137,10 +138,7 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
       }
     }
   };
-  std::vector<std::thread> workers;
-  for (int t = 1; t < threads; ++t) workers.emplace_back(work, t);
-  work(0);
-  for (std::thread& w : workers) w.join();
+  RunParallel(threads, work);
   if (stopped) return cells.front();
 
   std::size_t best = 0;

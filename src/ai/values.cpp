@@ -2,7 +2,8 @@
 #include "ai/values.h"
 
 #include <atomic>
-#include <thread>
+
+#include "ai/parallel.h"
 
 namespace quintgr::ai {
 
@@ -187,7 +188,8 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
     const int chunks = (effort.gamesPerRound + Chunk - 1) / Chunk;
     std::vector<Stats> perThread(static_cast<std::size_t>(std::min(threads, chunks)));
     std::atomic<int> next{0};
-    auto work = [&](Stats& stats) {
+    auto work = [&](int t) {
+      Stats& stats = perThread[static_cast<std::size_t>(t)];
       for (int c = next++; c < chunks; c = next++) {
         const int games = std::min(Chunk, effort.gamesPerRound - c * Chunk);
         PlayLearningGames(
@@ -196,11 +198,7 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
             stats);
       }
     };
-    std::vector<std::thread> pool;
-    for (std::size_t t = 1; t < perThread.size(); ++t)
-      pool.emplace_back(work, std::ref(perThread[t]));
-    work(perThread[0]);
-    for (std::thread& t : pool) t.join();
+    RunParallel(static_cast<int>(perThread.size()), work);
     for (std::size_t t = 1; t < perThread.size(); ++t) perThread[0].Add(perThread[t]);
     if (round > 0 && perThread[0].points > bestPoints) {
       bestPoints = perThread[0].points;

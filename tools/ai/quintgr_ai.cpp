@@ -241,8 +241,8 @@ int Bench(int argc, char** argv) {
 
   std::printf("points table:");
   for (int c = 0; c < 9; ++c) std::printf(" %d", table[static_cast<std::size_t>(c)]);
-  std::printf("\ndeals %lld..%lld, %lld threads; preparing the values took %.2f s%s\n\n",
-              first, first + deals - 1, threads, learnSeconds,
+  std::printf("\ndeals %lld..%lld, %lld threads; preparing the values took %.2f s%s\n\n", first,
+              first + deals - 1, threads, learnSeconds,
               learnPercent == 0 && table == BuiltInScoreTable ? " (built in)" : "");
   std::printf("| player | mean | std. error | reaching 70 | mean ms/card | max ms/card |\n");
   std::printf("|---|---:|---:|---:|---:|---:|\n");
