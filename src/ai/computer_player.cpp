@@ -1,30 +1,129 @@
-// Placeholder: the best immediate line total, first such cell.
+// The three levels of the computer opponent, and the learned values per
+// points table they stand on.
+//
+// easy   the greedy policy on the learned line values (which line gains most
+//        in expected final points), with one placement in five at random.
+// normal Monte Carlo over the five best cells by the values, each scored by
+//        300 rollouts that finish the game with that greedy policy, the same
+//        deals for every cell.
+// hard   the same over the six best cells with 4,000 rollouts each.
+//
+// The values of a points table are learned by self-play the first time the
+// table is seen (PrepareComputer) and kept for the rest of the run; those of
+// the built-in table were learned the same way by the build.
 #include "ai/computer_player.h"
 
-#include "game/hands.h"
+#include <algorithm>
+#include <bit>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "ai/levels.h"
+#include "ai/search.h"
+#include "ai/values.h"
 
 namespace quintgr::ai {
 
-void PrepareComputer(const std::array<std::uint8_t, 10>&) {}
+namespace {
 
-Cell ChooseCell(const Situation& s, const Settings&) {
-  Cell best;
-  int bestGain = -1;
-  for (int c = 1; c <= 5; ++c) {
-    for (int r = 1; r <= 5; ++r) {
-      if (s.board[c][r] != 0) continue;
-      PlayerBoard b = s.board;
-      b[c][r] = s.card;
-      const LineCells column{b[c][1], b[c][2], b[c][3], b[c][4], b[c][5]};
-      const LineCells row{b[1][r], b[2][r], b[3][r], b[4][r], b[5][r]};
-      const int gain = s.table[ClassifyLine(column)] + s.table[ClassifyLine(row)];
-      if (gain > bestGain) {
-        bestGain = gain;
-        best = {c, r};
-      }
-    }
+// Share of easy's placements made at random.
+constexpr double EasySlips = 0.2;
+// Rollouts per candidate cell, and candidate cells, of the two searching levels.
+constexpr int NormalRollouts = 300;
+constexpr int NormalCandidates = 5;
+constexpr int HardRollouts = 4000;
+constexpr int HardCandidates = 6;
+
+std::mutex cacheMutex;
+std::map<PointsTable, std::shared_ptr<const Values>> cache;
+
+std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSettings* learn) {
+  {
+    std::lock_guard lock(cacheMutex);
+    auto it = cache.find(table);
+    if (it != cache.end() && learn == nullptr) return it->second;
   }
-  return best;
+#ifndef QUINTGR_LEARN_EVERY_TABLE
+  if (learn == nullptr && table == BuiltInScoreTable) {
+    auto values = std::make_shared<const Values>(BuiltInValues());
+    std::lock_guard lock(cacheMutex);
+    cache[table] = values;
+    return values;
+  }
+#endif
+  const LearnSettings settings = learn != nullptr ? *learn : LearnSettings{};
+  LearnEffort effort = DefaultLearning();
+  effort.gamesPerRound =
+      std::max(200, static_cast<int>(static_cast<long long>(effort.gamesPerRound) *
+                                     std::max(settings.workPercent, 1) / 100));
+  effort.threads = settings.threads > 0
+                       ? settings.threads
+                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  auto values = std::make_shared<const Values>(LearnValues(table, effort));
+  std::lock_guard lock(cacheMutex);
+  cache[table] = values;
+  return values;
+}
+
+int Scaled(int count, int percent) {
+  return std::max(
+      1, static_cast<int>(static_cast<long long>(count) * std::clamp(percent, 1, 100) / 100));
+}
+
+}  // namespace
+
+#ifndef QUINTGR_LEARN_EVERY_TABLE
+Values BuiltInValues() {
+  Values values = InitialValues(BuiltInScoreTable);
+  std::copy(BuiltInLineValues, BuiltInLineValues + values.v.size(), values.v.begin());
+  return values;
+}
+#endif
+
+std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
+  return ValuesFor(table, nullptr);
+}
+
+void PrepareComputer(const std::array<std::uint8_t, 10>& table) { ValuesFor(table, nullptr); }
+
+void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn) {
+  ValuesFor(table, &learn);
+}
+
+Cell ChooseCell(const Situation& s, const Settings& settings) {
+  const Position position = MakePosition(s.board, s.dealt);
+  // No empty cell: nothing to choose. A card that is no card: any empty cell.
+  if (position.grid.empty == 0) return {};
+  if (s.card < 1 || s.card > 52) {
+    const int first = std::countr_zero(position.grid.empty);
+    return {ColumnOf(first) + 1, RowOf(first) + 1};
+  }
+  const std::shared_ptr<const Values> values = ValuesFor(s.table, nullptr);
+  Turn turn{position.grid, position.unseen, s.card - 1};
+  turn.unseen.Remove(turn.card);
+  const std::uint64_t seed =
+      MixSeed(settings.seed, static_cast<std::uint64_t>(25 - turn.grid.Empties()),
+              static_cast<std::uint64_t>(turn.card));
+  int cell;
+  const bool cancelled = settings.cancel != nullptr && settings.cancel->load();
+  if (cancelled) {
+    cell = ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
+  } else if (settings.level == Level::Easy) {
+    Rng rng(seed);
+    cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
+                                  : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
+  } else {
+    const bool hard = settings.level == Level::Hard;
+    SearchEffort effort;
+    effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
+    effort.candidates = hard ? HardCandidates : NormalCandidates;
+    effort.threads = std::max(1, settings.threads);
+    effort.cancel = settings.cancel;
+    cell = MonteCarloCell(turn, *values, effort, seed);
+  }
+  return {ColumnOf(cell) + 1, RowOf(cell) + 1};
 }
 
 }  // namespace quintgr::ai

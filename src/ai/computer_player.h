@@ -30,17 +30,26 @@ struct Cell {
 
 struct Settings {
   Level level = Level::Normal;
-  int workPercent = 100;  // share of the level's fixed counts (tests run smaller ones)
+  int workPercent = 100;   // share of the level's fixed counts (tests run smaller ones)
   std::uint64_t seed = 0;  // the search's random numbers come from this alone
   const std::atomic<bool>* cancel = nullptr;  // when set, return soon with any empty cell
+  int threads = 1;  // cores the search may use; the choice does not depend on it
+};
+
+// How hard PrepareComputer works to learn a points table's values.
+struct LearnSettings {
+  int workPercent = 100;  // share of the fixed number of self-play games (tests use less)
+  int threads = 0;        // 0: the machine's cores, at most 8; the values do not depend on it
 };
 
 // Learns or loads what the levels need for this points table. Call before
 // ChooseCell whenever the table may have changed; cheap when it has not.
 void PrepareComputer(const std::array<std::uint8_t, 10>& table);
+void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn);
 
 // An empty cell for s.card. The same situation and settings give the same
-// cell on every machine, whatever the number of cores.
+// cell on every machine, whatever the number of cores. A full board gives
+// {0, 0}; a card outside 1..52 gets the first empty cell.
 Cell ChooseCell(const Situation& s, const Settings& settings);
 
 }  // namespace quintgr::ai

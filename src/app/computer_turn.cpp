@@ -122,7 +122,15 @@ bool EmptyCell(int column, int row) {
 
 void PrepareComputerPlayer() {
   const std::array<std::uint8_t, 10> table = ScoreTable;
-  StartWork([table] { ai::PrepareComputer(table); });
+  // The built-in table's values come with the program; another table's are
+  // learned now, with less effort when QUINTGR_AI_WORK asks for less.
+  ai::LearnSettings learn;
+  learn.workPercent = ComputerWorkPercent;
+  if (table == BuiltInScoreTable) {
+    StartWork([table] { ai::PrepareComputer(table); });
+  } else {
+    StartWork([table, learn] { ai::PrepareComputer(table, learn); });
+  }
   if (!ComputerThinksAside) FinishWork();
 }
 
@@ -139,6 +147,8 @@ void PickCellByComputer() {
   settings.workPercent = ComputerWorkPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);
   settings.cancel = &CancelWork;
+  // The search may spread over the cores; its choice does not depend on it.
+  settings.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
 
   if (MousePresent) ShowPointer();
   FinishWork();  // the start-up preparation, on the first turn

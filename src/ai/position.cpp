@@ -1,0 +1,155 @@
+// Line classification and the abstract line states of the computer's
+// position.
+#include "ai/position.h"
+
+#include <algorithm>
+
+namespace quintgr::ai {
+
+namespace {
+
+constexpr std::uint64_t Nibbles = 0x1111111111111ull;  // bit 0 of each rank's count
+constexpr std::uint16_t RoyalRanks = 0x1f00;           // 10 J Q K A
+
+// The ten runs of five ranks: A-2-3-4-5, then 2-6 up to 10-A.
+constexpr std::array<std::uint16_t, 10> Runs = {0x100f, 0x001f, 0x003e, 0x007c, 0x00f8,
+                                                0x01f0, 0x03e0, 0x07c0, 0x0f80, 0x1f00};
+
+// For every set of ranks, bit i: the set lies within Runs[i].
+const std::array<std::uint16_t, 8192>& RunsFitting() {
+  static const std::array<std::uint16_t, 8192> table = [] {
+    std::array<std::uint16_t, 8192> t{};
+    for (unsigned m = 0; m < 8192; ++m) {
+      for (std::size_t i = 0; i < Runs.size(); ++i) {
+        if ((m & ~static_cast<unsigned>(Runs[i])) == 0)
+          t[m] = static_cast<std::uint16_t>(t[m] | (1u << i));
+      }
+    }
+    return t;
+  }();
+  return table;
+}
+
+bool IsRun(std::uint16_t ranks) { return std::find(Runs.begin(), Runs.end(), ranks) != Runs.end(); }
+
+bool HasThree(std::uint64_t c) { return ((c & (c >> 1)) & Nibbles) || ((c >> 2) & Nibbles); }
+bool HasFour(std::uint64_t c) { return (c >> 2) & Nibbles; }
+
+int Pattern(const Line& line) {
+  const int d = std::popcount(line.ranks);
+  switch (line.n) {
+    case 0:
+      return 0;
+    case 1:
+      return 1;
+    case 2:
+      return d == 2 ? 2 : 3;
+    case 3:
+      return d == 3 ? 4 : d == 2 ? 5 : 6;
+    default:
+      if (d == 4) return 7;
+      if (d == 3) return 8;
+      if (d == 1) return 11;
+      return HasThree(line.counts) ? 10 : 9;
+  }
+}
+
+}  // namespace
+
+HandCategory FullLineCategory(const Line& line) {
+  const int d = std::popcount(line.ranks);
+  const bool flush = std::popcount(line.suits) == 1;
+  const bool straight = d == 5 && IsRun(line.ranks);
+  if (flush && straight) return line.ranks == RoyalRanks ? RoyalFlush : RunningFlush;
+  if (flush) return Flush;
+  if (straight) return Straight;
+  if (d == 5) return Nothing;
+  if (d == 4) return OnePair;
+  if (d == 3) return HasThree(line.counts) ? ThreeOfAKind : TwoPairs;
+  return HasFour(line.counts) ? FourOfAKind : FullHouse;
+}
+
+HandCategory PatternCategory(int pattern) {
+  static constexpr std::array<HandCategory, PatternCount> Category = {
+      Nothing,      Nothing, Nothing, OnePair,  Nothing,      OnePair,
+      ThreeOfAKind, Nothing, OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
+  return Category[pattern];
+}
+
+int LineState(const Line& line, const Unseen& unseen, bool row) {
+  const int pattern = Pattern(line);
+  if (line.n == 0) return row ? OrientedCount : 0;
+  const int d = std::popcount(line.ranks);
+  int flush = 0;
+  int runs = 0;
+  int straightFlushes = 0;
+  if (std::popcount(line.suits) == 1) {
+    const int left = unseen.OfSuit(line.suit);
+    const int need = 5 - line.n;
+    if (left >= need) flush = 1 + std::min(left - need, 3);
+  }
+  int a = 0;
+  int b = 0;
+  if (d == line.n) {
+    const std::uint16_t suitLeft = unseen.bySuit[line.suit];
+    unsigned missing = 0;
+    for (unsigned fit = RunsFitting()[line.ranks]; fit != 0; fit &= fit - 1) {
+      const std::uint16_t run = Runs[static_cast<std::size_t>(std::countr_zero(fit))];
+      ++runs;
+      missing |= run & ~line.ranks;
+      if (flush != 0 && ((run & ~line.ranks) & ~suitLeft) == 0) ++straightFlushes;
+    }
+    if (runs != 0 && line.n >= 3) {
+      // Cards left that keep a straight possible.
+      int outs = 0;
+      for (unsigned m = missing; m != 0; m &= m - 1) outs += unseen.OfRank(std::countr_zero(m));
+      b = outs == 0 ? 0 : outs <= 2 ? 1 : outs <= 5 ? 2 : 3;
+    }
+    int live = 0;
+    for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
+      live += unseen.OfRank(std::countr_zero(m));
+    }
+    a = std::min(3, live * 4 / (3 * line.n + 1));
+  } else {
+    int multi = 0;
+    int single = 0;
+    for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
+      const int r = std::countr_zero(m);
+      (line.Count(r) >= 2 ? multi : single) += unseen.OfRank(r);
+    }
+    a = std::min(3, multi);
+    b = std::min(3, single);
+  }
+  straightFlushes = std::min(straightFlushes, 2);
+  runs = std::min(runs, 5);
+  return (row ? OrientedCount : 0) +
+         ((((pattern * 5 + flush) * 6 + runs) * 3 + straightFlushes) * 4 + a) * 4 + b;
+}
+
+Position MakePosition(const PlayerBoard& board, const std::array<bool, 53>& dealt) {
+  Position p;
+  for (int i = 1; i <= 52; ++i) {
+    if (dealt[i]) p.unseen.Remove(i - 1);
+  }
+  for (int c = 1; c <= 5; ++c) {
+    for (int r = 1; r <= 5; ++r) {
+      const ImageIndex image = board[c][r];
+      if (image >= 1 && image <= 52) {
+        p.grid.Place((c - 1) * 5 + (r - 1), image - 1);
+        p.unseen.Remove(image - 1);
+      }
+    }
+  }
+  return p;
+}
+
+std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b, std::uint64_t c) {
+  Rng r(a ^ 0x243f6a8885a308d3ull);
+  std::uint64_t x = r.Next() ^ b;
+  Rng r2(x);
+  x = r2.Next() ^ c;
+  Rng r3(x);
+  return r3.Next();
+}
+
+}  // namespace quintgr::ai

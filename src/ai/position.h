@@ -1,0 +1,121 @@
+// The computer's compact position: a grid of 25 cells kept as ten lines of a
+// few bytes each (rank counts, rank and suit masks, card count), the cards it
+// has not seen yet, and the abstract state of a line that its learned values
+// are indexed by. Everything here is cheap to copy, so a search copies the
+// position for every rollout.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "game/board.h"
+#include "game/cards.h"
+#include "game/hands.h"
+
+namespace quintgr::ai {
+
+// Cards inside the engine: 0..51, suit = card / 13 (0..3), rank = card % 13
+// (0 is the deuce, 12 the ace). ImageIndex i is card i - 1.
+inline int CardSuit(int card) { return card / 13; }
+inline int CardRank(int card) { return card % 13; }
+
+// One row or column.
+struct Line {
+  std::uint64_t counts = 0;  // 4 bits per rank: how many of that rank
+  std::uint16_t ranks = 0;   // bit r: rank r present
+  std::uint8_t suits = 0;    // bit s: suit s present
+  std::uint8_t n = 0;        // cards in the line
+  std::uint8_t suit = 0;     // the suit of the cards when they all share one
+
+  void Add(int card) {
+    const int r = CardRank(card);
+    counts += std::uint64_t{1} << (4 * r);
+    ranks = static_cast<std::uint16_t>(ranks | (1u << r));
+    suits = static_cast<std::uint8_t>(suits | (1u << CardSuit(card)));
+    suit = static_cast<std::uint8_t>(CardSuit(card));
+    ++n;
+  }
+  int Count(int rank) const { return static_cast<int>((counts >> (4 * rank)) & 15u); }
+};
+
+// The cards not seen yet, per suit a 13-bit mask of ranks.
+struct Unseen {
+  std::array<std::uint16_t, 4> bySuit{0x1fff, 0x1fff, 0x1fff, 0x1fff};
+  std::uint64_t byRank = 0x4444444444444ull;  // 4 bits per rank: how many are left
+  void Remove(int card) {
+    if (!Has(card)) return;
+    bySuit[CardSuit(card)] =
+        static_cast<std::uint16_t>(bySuit[CardSuit(card)] & ~(1u << CardRank(card)));
+    byRank -= std::uint64_t{1} << (4 * CardRank(card));
+  }
+  bool Has(int card) const { return (bySuit[CardSuit(card)] >> CardRank(card)) & 1u; }
+  int OfSuit(int s) const { return std::popcount(bySuit[s]); }
+  int OfRank(int r) const { return static_cast<int>((byRank >> (4 * r)) & 15u); }
+};
+
+// Cells 0..24: cell = column * 5 + row, column and row 0..4. Lines 0..4 are
+// the columns, 5..9 the rows.
+inline int ColumnOf(int cell) { return cell / 5; }
+inline int RowOf(int cell) { return cell % 5; }
+
+struct Grid {
+  std::array<Line, 10> lines{};
+  std::uint32_t empty = (1u << 25) - 1;  // bit cell: the cell is empty
+  void Place(int cell, int card) {
+    lines[ColumnOf(cell)].Add(card);
+    lines[5 + RowOf(cell)].Add(card);
+    empty &= ~(1u << cell);
+  }
+  int Empties() const { return std::popcount(empty); }
+};
+
+// The final category of a full line, HandCategory numbering.
+HandCategory FullLineCategory(const Line& line);
+
+// Abstract states of a line that is not full, 0..StateCount-1: its rank
+// pattern; whether a flush can still come, and with how many spare cards of
+// its suit; how many straights its ranks still fit; how many straight
+// flushes can still come; how many cards are left of its paired and of its
+// single ranks. Lines with the same state have close prospects.
+// Rows and columns have states of their own, so that self-play can give
+// them different roles.
+constexpr int PatternCount = 12;
+constexpr int OrientedCount = PatternCount * 5 * 6 * 3 * 4 * 4;
+constexpr int StateCount = 2 * OrientedCount;
+int LineState(const Line& line, const Unseen& unseen, bool row);
+// The same state with the counts of cards left dropped, and the pattern alone.
+inline int MidState(int state) { return state / 16; }
+constexpr int MidCount = StateCount / 16;
+inline int PatternOf(int state) { return state % OrientedCount / (5 * 6 * 3 * 4 * 4); }
+// The points a line of this pattern scores as it stands (pairs count early).
+HandCategory PatternCategory(int pattern);
+
+// The grid, the cards seen and what the computer knows, from a Situation's
+// board and dealt flags (card about to be placed included in dealt).
+struct Position {
+  Grid grid;
+  Unseen unseen;
+};
+Position MakePosition(const PlayerBoard& board, const std::array<bool, 53>& dealt);
+
+// One seeded generator for every random number of a search.
+struct Rng {
+  std::uint64_t s;
+  explicit Rng(std::uint64_t seed) : s(seed) {}
+  std::uint64_t Next() {
+    std::uint64_t z = (s += 0x9e3779b97f4a7c15ull);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+  }
+  int Below(int n) {
+    return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);
+  }
+  double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
+};
+
+// A seed mixed from several numbers.
+std::uint64_t MixSeed(std::uint64_t a, std::uint64_t b, std::uint64_t c = 0);
+
+}  // namespace quintgr::ai

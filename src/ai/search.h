@@ -1,0 +1,41 @@
+// The players the levels and the benchmark are made of: random placement,
+// the one-card greedy player, flat Monte Carlo with random rollouts, and
+// Monte Carlo over the best cells by the learned values with rollouts played
+// by the greedy policy on those values. Every random number comes from the
+// seed given, and a rollout's cards are drawn from the cards not seen yet:
+// never from the order of the real deck.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "ai/position.h"
+#include "ai/values.h"
+
+namespace quintgr::ai {
+
+// What a player is given for one placement. unseen already lacks card.
+struct Turn {
+  Grid grid;
+  Unseen unseen;
+  int card = 0;  // 0..51
+};
+
+int RandomCell(const Turn& turn, Rng& rng);
+// Best points now by the points table; ties to a random one of them.
+int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng);
+
+struct SearchEffort {
+  int rollouts = 1000;          // per candidate cell, the same card sequences for every cell
+  int candidates = 25;          // the best cells by the values that are searched
+  bool randomRollouts = false;  // rollouts place cards at random instead of by the values
+  int threads = 1;              // the result does not depend on it
+  const std::atomic<bool>* cancel = nullptr;
+};
+
+// The cell with the best total over the rollouts; on a tie the candidate
+// the values rank higher. Returns the values' choice when cancelled.
+int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
+                   std::uint64_t seed);
+
+}  // namespace quintgr::ai

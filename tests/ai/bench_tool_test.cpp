@@ -1,0 +1,56 @@
+// quintgr-ai bench: plays the deals with the players asked for, and refuses
+// bad arguments with a message and a non-zero exit.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct BenchRun {
+  int exitCode = -1;
+  std::string output;
+};
+
+BenchRun Bench(const std::string& args) {
+  const std::string command = std::string(QG_BINARY_DIR) + "/quintgr-ai bench " + args + " 2>&1";
+  BenchRun run;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[512];
+  while (fgets(buffer, sizeof buffer, pipe) != nullptr) run.output += buffer;
+  const int status = pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return run;
+}
+
+TEST(BenchTool, PrintsARowPerPlayer) {
+  const BenchRun run = Bench("--deals=3 --first=2147483645 --level=random,easy --threads=2");
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("deals 2147483645..2147483647"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("| random |"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("| easy |"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("| hard |"), std::string::npos) << run.output;
+}
+
+TEST(BenchTool, RefusesBadArguments) {
+  const struct {
+    const char* args;
+    int exitCode;
+  } cases[] = {
+      {"--deals=0", 2},
+      {"--deals=ten", 2},
+      {"--first=2147483647 --deals=2", 2},
+      {"--level=random,clever", 2},
+      {"--table=/nonexistent/points.ini", 1},
+      {"--frobnicate", 2},
+  };
+  for (const auto& c : cases) {
+    const BenchRun run = Bench(c.args);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << "\n" << run.output;
+    EXPECT_NE(run.output.find("quintgr-ai"), std::string::npos) << c.args << "\n" << run.output;
+  }
+}
+
+}  // namespace
