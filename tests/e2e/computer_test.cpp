@@ -20,6 +20,7 @@ using e2e::CellX;
 using e2e::CellY;
 using e2e::Count;
 using e2e::RowByRow;
+using e2e::SameCard;
 using e2e::SplitLines;
 
 constexpr char kClock[] = "--clock=1990-06-05T10:00:00";
@@ -29,18 +30,6 @@ class ComputerGame : public ::testing::Test {
   void SetUp() override { setenv("QUINTGR_AI_WORK", "2", 1); }
   void TearDown() override { unsetenv("QUINTGR_AI_WORK"); }
 };
-
-// Whether the 50x55 pictures at two places are the same and not an empty cell.
-bool SameCard(const e2e::Shot& s, int x1, int y1, int x2, int y2) {
-  bool blank = true;
-  for (int y = 0; y < 55; ++y) {
-    for (int x = 0; x < 50; ++x) {
-      if (s.At(x1 + x, y1 + y) != s.At(x2 + x, y2 + y)) return false;
-      blank = blank && s.At(x1 + x, y1 + y) == 1;
-    }
-  }
-  return !blank;
-}
 
 bool EmptyCell(const e2e::Shot& s, int player, Cell c) {
   for (int y = 0; y < 55; ++y) {

@@ -17,18 +17,7 @@ using e2e::CellY;
 using e2e::Count;
 using e2e::Order;
 using e2e::RowByRow;
-
-// Whether the 50x55 pictures at two places are the same and not an empty cell.
-bool SameCard(const e2e::Shot& s, int x1, int y1, int x2, int y2) {
-  bool blank = true;
-  for (int y = 0; y < 55; ++y) {
-    for (int x = 0; x < 50; ++x) {
-      if (s.At(x1 + x, y1 + y) != s.At(x2 + x, y2 + y)) return false;
-      blank = blank && s.At(x1 + x, y1 + y) == 1;
-    }
-  }
-  return !blank;
-}
+using e2e::SameCard;
 
 Cell Backwards(int k) { return {5 - k % 5, 5 - k / 5}; }
 

@@ -161,6 +161,17 @@ Shot LoadShot(const std::string& path) {
   return shot;
 }
 
+bool SameCard(const Shot& s, int x1, int y1, int x2, int y2) {
+  bool blank = true;
+  for (int y = 0; y < 55; ++y) {
+    for (int x = 0; x < 50; ++x) {
+      if (s.At(x1 + x, y1 + y) != s.At(x2 + x, y2 + y)) return false;
+      blank = blank && s.At(x1 + x, y1 + y) == 1;
+    }
+  }
+  return !blank;
+}
+
 Cell RowByRow(int k) { return {k % 5 + 1, k / 5 + 1}; }
 
 std::vector<std::string> ArrowsTo(int column, int row) {

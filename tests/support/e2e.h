@@ -63,6 +63,9 @@ struct Shot {
   int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
 };
 Shot LoadShot(const std::string& path);
+// Whether the 50x55 card pictures at (x1, y1) and (x2, y2) are the same and
+// not an empty cell.
+bool SameCard(const Shot& s, int x1, int y1, int x2, int y2);
 
 // --- the board and keyboard play ------------------------------------------------
 
