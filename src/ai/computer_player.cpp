@@ -4,11 +4,9 @@
 // easy   the greedy policy on the learned line values (which line gains most
 //        in expected final points), with one placement in five at random.
 // normal Monte Carlo over the five best cells by the values, each scored by
-//        600 rollouts that place the next six cards with that greedy policy
-//        and then count the grid's line values, the same deals for every
-//        cell.
-// hard   Monte Carlo over the six best cells with 4,000 rollouts each that
-//        finish the game with the greedy policy.
+//        300 rollouts that finish the game with that greedy policy, the same
+//        deals for every cell.
+// hard   the same over the six best cells with 4,000 rollouts each.
 //
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
@@ -33,13 +31,8 @@ namespace {
 // Share of easy's placements made at random.
 constexpr double EasySlips = 0.2;
 // Rollouts per candidate cell, and candidate cells, of the two searching levels.
-constexpr int NormalRollouts = 600;
+constexpr int NormalRollouts = 300;
 constexpr int NormalCandidates = 5;
-// Cards a normal rollout places before it counts the line values: cheaper
-// than finishing the game, and less noisy, so it affords twice the rollouts
-// (54.3 -> 55.1 at the same time per card). Hard plays to the end: with
-// 4,000 rollouts the two score the same.
-constexpr int NormalRolloutCards = 6;
 constexpr int HardRollouts = 4000;
 constexpr int HardCandidates = 6;
 
@@ -126,7 +119,6 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     SearchEffort effort;
     effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
     effort.candidates = hard ? HardCandidates : NormalCandidates;
-    effort.rolloutCards = hard ? 0 : NormalRolloutCards;
     effort.threads = std::max(1, settings.threads);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);

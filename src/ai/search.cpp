@@ -7,7 +7,6 @@
 #include "ai/search.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "ai/parallel.h"
@@ -53,17 +52,6 @@ std::vector<int> RankedCells(const Turn& turn, const Values& values) {
     return gain[ColumnOf(a)] + gain[5 + RowOf(a)] > gain[ColumnOf(b)] + gain[5 + RowOf(b)];
   });
   return cells;
-}
-
-// Rollout scores are whole numbers of 1/1024 points, so that the sums do not
-// depend on how the rollouts were spread over threads.
-constexpr std::int64_t ValueUnits = 1024;
-
-// The sum of a grid's line values, in ValueUnits.
-std::int64_t ValueUnitsOf(const Grid& grid, const Unseen& unseen, const Values& values) {
-  float total = 0;
-  for (int l = 0; l < 10; ++l) total += values.Of(grid.lines[l], unseen, grid.Empties(), l >= 5);
-  return std::llround(static_cast<double>(total) * ValueUnits);
 }
 
 }  // namespace
@@ -113,7 +101,6 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
     if (turn.unseen.Has(c)) pool.push_back(c);
   }
   const int toCome = turn.grid.Empties() - 1;
-  const int cards = effort.rolloutCards > 0 ? std::min(toCome, effort.rolloutCards) : toCome;
   const int threads = std::max(1, std::min(effort.threads, effort.rollouts));
   std::vector<std::vector<std::int64_t>> totals(static_cast<std::size_t>(threads),
                                                 std::vector<std::int64_t>(cells.size()));
@@ -139,7 +126,7 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
         Unseen unseen = turn.unseen;
         grid.Place(cells[i], turn.card);
         Rng placeRng(placeSeed);
-        for (int j = 0; j < cards; ++j) {
+        for (int j = 0; j < toCome; ++j) {
           const int card = deck[static_cast<std::size_t>(j)];
           unseen.Remove(card);
           const int cell = effort.randomRollouts
@@ -147,8 +134,7 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
                                : ValueGreedyCell(grid, unseen, card, values);
           grid.Place(cell, card);
         }
-        sum[i] += cards == toCome ? ValueUnits * GridPoints(grid, values.table)
-                                  : ValueUnitsOf(grid, unseen, values);
+        sum[i] += GridPoints(grid, values.table);
       }
     }
   };

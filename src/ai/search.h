@@ -30,9 +30,6 @@ struct SearchEffort {
   int candidates = 25;          // the best cells by the values that are searched
   bool randomRollouts = false;  // rollouts place cards at random instead of by the values
   int threads = 1;              // the result does not depend on it
-  // > 0: a rollout places that many cards by the values, then scores the
-  // grid by the sum of its line values instead of playing to the end.
-  int rolloutCards = 0;
   const std::atomic<bool>* cancel = nullptr;
 };
 
