@@ -99,12 +99,16 @@ std::string InstalledDataFolder() {
   return IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "";
 }
 
+std::string UserDataFolder() {
+  const std::string home = HomeFolder();
+  return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str());
+}
+
 FilePlaces FindFilePlaces() {
   if (ParamCount() >= 1 || FindFirst("cards.tpg", AnyAttribute) == 0) return FilePlaces{};
   const std::string dataFolder = InstalledDataFolder();
   if (dataFolder.empty()) return FilePlaces{};
-  const std::string home = HomeFolder();
-  return InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  return InstalledFilePlaces(dataFolder, UserDataFolder());
 }
 
 }  // namespace quintgr

@@ -4,17 +4,24 @@
 // place the same card (player 2 may be the computer), the end notice, the
 // high scores, and the questions "Play again ?" and "Same Players ?". The
 // run ends here after "Play again ?" is answered No, or inside the turn input
-// when a game is aborted.
+// when a game is aborted. Every game played to the end is added to the game
+// history before its end notice. A challenge (--against) deals its recorded
+// cards in every game of the run; a replay (--replay) shows its recorded game
+// on the board screen, without names asked or scores kept, and ends the run
+// at its end notice.
 #include "app/game_loop.h"
 
 #include <limits>
 
 #include "app/computer_turn.h"
+#include "app/game_history.h"
 #include "app/prompts.h"
 #include "app/startup.h"
 #include "app/turn_input.h"
+#include "app/turn_players.h"
 #include "devices/mouse.h"
 #include "game/board.h"
+#include "game/hands.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
@@ -31,6 +38,12 @@ int CurrentPlayer = 0;
 bool CellChosen = false;
 int CellColumn = 3, CellRow = 3;
 std::int32_t DealNumber = 0;
+bool DealOfToday = false;
+std::int32_t GameDeal = 0;
+std::array<Placements, 2> PlacedCells{};
+std::optional<PlayerGame> Challenge;
+std::optional<GameRecord> Replay;
+bool ReplayOneSide = false;
 
 namespace {
 
@@ -43,13 +56,31 @@ void MeetNewPlayers() {
   SetGraphMode(GraphMode);
 }
 
+// The deck of a recorded game: its 25 cards first, the others after them.
+void DealRecordedCards(const DealtCards& cards) {
+  std::array<bool, 53> dealt{};
+  for (std::size_t k = 0; k < 25; ++k) {
+    Deck[k + 1] = cards[k];
+    dealt[static_cast<std::size_t>(ImageIndexOf(cards[k]))] = true;
+  }
+  std::size_t next = 26;
+  for (std::size_t k = 1; k <= 52; ++k) {
+    if (!dealt[k]) Deck[next++] = InitialDeck[k];
+  }
+}
+
 // With --deal the games of the run play deal N, N+1, ... (after the last
 // deal number, 1 again); otherwise the shuffle is seeded from the time of day.
 void ShuffleForGame() {
-  if (DealNumber > 0) {
+  if (Challenge) {
+    DealRecordedCards(Challenge->cards);
+    GameDeal = Challenge->deal;
+  } else if (DealNumber > 0) {
+    GameDeal = DealNumber;
     ShuffleDeal(DealNumber);
     DealNumber = DealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : DealNumber + 1;
   } else {
+    GameDeal = 0;
     ShuffleDeck();
   }
   GameSeed = RandSeed;
@@ -60,26 +91,43 @@ void PlayTurns() {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
-      const bool computer = CurrentPlayer == 1 && ComputerOpponent;
-      CellChosen = false;
-      if (computer) {
-        PickCellByComputer();
-      } else if (MousePresent) {
-        PickCellByMouse();
-      } else {
-        PickCellByKeys();
-      }
+      if (TurnPlayers[static_cast<std::size_t>(CurrentPlayer)] == TurnPlayer::Nobody) continue;
+      PickCell(CurrentPlayer);
+      PlacedCells[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(TurnNumber - 1)] =
+          PlacementOf(CellColumn, CellRow);
       PlaceCard(CurrentPlayer, CurrentImage, CellColumn, CellRow);
       RescorePlayer(CurrentPlayer);
       DrawScores(CurrentPlayer);
-      if (computer) ComputerPause();
+      AfterPlacement(CurrentPlayer);
     }
   }
+}
+
+// The recorded game on the board screen, then its end notice; the high
+// scores and the history are not touched.
+[[noreturn]] void PlayReplay() {
+  ClearBoards();
+  Scores = {};
+  DealRecordedCards(Replay->cards);
+  ScoreTable = Replay->table;
+  for (std::size_t p = 0; p < 2; ++p) {
+    PlayerName[p] = ReplayOneSide && p == 1 ? std::string() : Replay->players[p].name;
+    RecordedCells[p] = Replay->players[p].cells;
+  }
+  ReadCardFile(CardFileName);
+  CardFilePending = false;
+  if (MousePresent) SetPointerPosition(320, 220);
+  DrawBoardScreen();
+  PlayTurns();
+  ShowEndNotice();
+  StopGraphics();
+  Halt(0);
 }
 
 }  // namespace
 
 void RunGameLoop() {
+  if (Replay) PlayReplay();
   PlayAgain = true;
   SamePlayers = false;
   while (PlayAgain) {
@@ -89,6 +137,9 @@ void RunGameLoop() {
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
     PlayTurns();
+    const GameRecord record = RecordOfThisGame();
+    AddToHistory(record);
+    if (GameRecorded) GameRecorded(record);
     ShowEndNotice();
     UpdateHighScores();
     PlayAgain = AskPlayAgain();

@@ -12,9 +12,12 @@
 #include <thread>
 
 #include "app/computer_turn.h"
+#include "app/file_places.h"
+#include "app/game_history.h"
 #include "app/game_loop.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "app/turn_players.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -116,6 +119,67 @@ int WorkPercentFromEnvironment() {
   return static_cast<int>(value);
 }
 
+// The game history's place, and what --games and --replay=N read from it.
+void SetUpHistory(const quintgr::Options& options) {
+  using namespace quintgr;
+  if (options.noHistory) {
+    HistoryFileName.clear();
+  } else if (!options.history.empty()) {
+    HistoryFileName = options.history;
+  } else {
+    HistoryFileName = DefaultHistoryFile();
+    HistoryFolder = UserDataFolder();
+  }
+  if (!options.games && options.replayNumber == 0) return;
+  std::vector<GameRecord> games;
+  std::string error;
+  if (!ReadHistory(HistoryFileName, games, error)) BadCommandLine(error, false);
+  if (options.games) {
+    PrintGames(games, *options.games);
+    Halt(0);
+  }
+  const auto n = static_cast<std::size_t>(options.replayNumber);
+  if (n > games.size()) {
+    BadCommandLine("--replay=" + std::to_string(n) + ": the game history" +
+                       (HistoryFileName.empty() ? std::string() : " \"" + HistoryFileName + "\"") + " holds " +
+                       std::to_string(games.size()) + (games.size() == 1 ? " game" : " games"),
+                   false);
+  }
+  Replay = games[games.size() - n];
+}
+
+// Who plays player 2, and what a challenge or a replay sets up.
+void SetUpPlayers(const quintgr::Options& options) {
+  using namespace quintgr;
+  if (options.computer) {
+    TurnPlayers[1] = TurnPlayer::Computer;
+    AutomaticOpponent = true;
+    ComputerLevel = *options.computer;
+    ComputerWorkPercent = WorkPercentFromEnvironment();
+  }
+  if (options.against) {
+    Challenge = options.against;
+    TurnPlayers[1] = TurnPlayer::Recorded;
+    RecordedCells[1] = Challenge->player.cells;
+    AutomaticOpponent = true;
+    OpponentName = Challenge->player.name;
+  }
+  if (options.replayCode) {
+    // A code holds one player's game: it fills the left grid.
+    GameRecord record;
+    record.deal = options.replayCode->deal;
+    record.table = options.replayCode->table;
+    record.cards = options.replayCode->cards;
+    record.players[0] = options.replayCode->player;
+    Replay = record;
+    ReplayOneSide = true;
+  }
+  if (Replay) {
+    Replaying = true;
+    TurnPlayers = {TurnPlayer::Recorded, ReplayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +203,8 @@ int main(int argc, char** argv) {
     std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
     Halt(0);
   }
+
+  SetUpHistory(options);
 
   std::unique_ptr<platform::Backend> backend;
   if (options.headless) {
@@ -165,13 +231,10 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  quintgr::ComputerOpponent = options.computer.has_value();
-  if (options.computer) {
-    quintgr::ComputerLevel = *options.computer;
-    quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
-  }
+  SetUpPlayers(options);
   quintgr::ComputerThinksAside = !options.headless;
   quintgr::DealNumber = options.deal;
+  quintgr::DealOfToday = options.dealToday;
 
   SetCommandLine(options.positional);
   platform::TheMachine().mouse.installed = !options.noMouse;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/file_places.h"
+#include "game/game_code.h"
 
 namespace quintgr {
 
@@ -93,6 +94,7 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
                  : name == "mute"       ? &options.mute
                  : name == "fullscreen" ? &options.fullscreen
                  : name == "headless"   ? &options.headless
+                 : name == "no-history" ? &options.noHistory
                                         : nullptr;
     if (flag) {
       if (hasValue) {
@@ -119,15 +121,26 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       continue;
     }
 
-    const bool valued =
-        name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" || name == "log";
+    if (name == "games") {
+      int n = 10;
+      if (hasValue && (!ParseNumber(value, n) || n < 1)) {
+        error = "bad value for --games: \"" + std::string(value) + "\" (a whole number from 1)";
+        return false;
+      }
+      options.games = n;
+      continue;
+    }
+
+    const bool valued = name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" ||
+                        name == "log" || name == "history" || name == "against" || name == "replay";
     if (!valued) {
       error = "unknown option " + std::string(arg);
       return false;
     }
     if (!hasValue || value.empty()) {
       static const char* const kForms[][2] = {{"scale", "N"},  {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"},
-                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"}};
+                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"},
+                                              {"history", "FILE"}, {"against", "CODE"}, {"replay", "CODE"}};
       std::string form;
       for (const auto& f : kForms) {
         if (name == f[0]) form = f[1];
@@ -144,11 +157,32 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       options.scale = n;
     } else if (name == "deal") {
       int n = 0;
-      if (!ParseNumber(value, n) || n < 1) {
-        error = "bad value for --deal: \"" + std::string(value) + "\" (a whole number from 1 to 2147483647)";
+      if (value == "today") {
+        options.dealToday = true;
+      } else if (!ParseNumber(value, n) || n < 1) {
+        error = "bad value for --deal: \"" + std::string(value) + "\" (a whole number from 1 to 2147483647, or today)";
         return false;
+      } else {
+        options.deal = n;
       }
-      options.deal = n;
+    } else if (name == "against" || name == "replay") {
+      int n = 0;
+      PlayerGame game;
+      std::string why;
+      if (name == "replay" && ParseNumber(value, n)) {
+        if (n < 1) {
+          error = "bad value for --replay: \"" + std::string(value) + "\" (1 is the last game played)";
+          return false;
+        }
+        options.replayNumber = n;
+      } else if (!DecodeGameCode(value, game, why)) {
+        error = "bad value for --" + std::string(name) + ": " + why;
+        return false;
+      } else {
+        (name == "against" ? options.against : options.replayCode) = game;
+      }
+    } else if (name == "history") {
+      options.history = value;
     } else if (name == "clock") {
       platform::DateTime t;
       if (!ParseClock(value, t)) {
@@ -165,6 +199,24 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
     }
   }
   for (; i < argc; ++i) options.positional.emplace_back(argv[i]);
+  // "--games N" as well as "--games=N".
+  if (options.games && !options.positional.empty()) {
+    int n = 0;
+    if (ParseNumber(options.positional.front(), n) && n >= 1) options.games = n;
+  }
+  const bool replay = options.replayCode || options.replayNumber > 0;
+  const bool deal = options.deal > 0 || options.dealToday;
+  const char* clash = replay && options.against   ? "--replay and --against"
+                      : replay && options.computer ? "--replay and --computer"
+                      : replay && deal             ? "--replay and --deal"
+                      : options.against && options.computer ? "--against and --computer"
+                      : options.against && deal              ? "--against and --deal"
+                      : !options.history.empty() && options.noHistory ? "--history and --no-history"
+                                                                      : nullptr;
+  if (clash) {
+    error = std::string(clash) + " cannot be used together";
+    return false;
+  }
   return true;
 }
 
@@ -188,7 +240,16 @@ std::string UsageText() {
          "  --computer[=LEVEL]\n"
          "                  player 2 is the computer; LEVEL easy, normal (default) or hard\n"
          "  --deal=N        play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
-         "                  the next game plays deal N+1\n"
+         "                  the next game plays deal N+1; --deal=today plays the date's deal (YYYYMMDD)\n"
+         "  --games[=N]     print the last N games of the history (default 10) and exit:\n"
+         "                  number, date, each player's name and total, each player's code\n"
+         "  --against=CODE  play the game of a code: you are player 1 with its cards, player 2\n"
+         "                  places them as the recorded player did\n"
+         "  --replay=CODE   play a recorded game back, a card a second (a key goes faster);\n"
+         "  --replay=N      N: the Nth last game of the history (1 for the last)\n"
+         "  --history=FILE  keep the game history in FILE (default: quintgr.games in the\n"
+         "                  user's data folder)\n"
+         "  --no-history    keep no game history\n"
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"

@@ -16,6 +16,8 @@
 #include "app/computer_turn.h"
 #include "app/file_places.h"
 #include "app/game_loop.h"
+#include "app/turn_players.h"
+#include "game/hands.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "game/score_table_file.h"
@@ -84,6 +86,10 @@ void RunProgram() {
   RegisterBGIdriver();
   CardFilePending = true;
   MakeDateText();
+  if (DealOfToday) {
+    const DosDate d = GetDate();
+    DealNumber = d.year * 10000 + d.month * 100 + d.day;
+  }
   MousePresent = MouseReset();
 
   // Installed mode names the files by their full paths, which are not cut.
@@ -109,7 +115,9 @@ void RunProgram() {
   } else {
     LoadScoreTable(ScoreTableFileName);
   }
-  if (ComputerOpponent) PrepareComputerPlayer();
+  // A recorded game is played by the points it was played by.
+  if (Challenge) ScoreTable = Challenge->table;
+  if (TurnPlayers[1] == TurnPlayer::Computer) PrepareComputerPlayer();
 
   StartGraphics();
   if (MousePresent) {

@@ -115,11 +115,11 @@ std::string EntryLine(const HighScoreEntry& e) {
   return line;
 }
 
-bool WriteAll(int fd, const std::string& data) {
+bool WriteAll(int fd, const std::string& data, long failAfter) {
   std::size_t limit = data.size();
   bool injected = false;
-  if (HighScoreWriteFailAfter >= 0 && static_cast<std::size_t>(HighScoreWriteFailAfter) < limit) {
-    limit = static_cast<std::size_t>(HighScoreWriteFailAfter);
+  if (failAfter >= 0 && static_cast<std::size_t>(failAfter) < limit) {
+    limit = static_cast<std::size_t>(failAfter);
     injected = true;
   }
   std::size_t done = 0;
@@ -132,13 +132,14 @@ bool WriteAll(int fd, const std::string& data) {
   return !injected;
 }
 
-// Creates HighScoreFolder and its missing parents, each private to the user.
-bool MakeHighScoreFolder() {
-  if (HighScoreFolder.empty()) return true;
+}  // namespace
+
+bool MakePrivateFolder(const std::string& folder) {
+  if (folder.empty()) return true;
   std::string path;
   for (std::size_t at = 0; at != std::string::npos;) {
-    const std::size_t next = HighScoreFolder.find('/', at + 1);
-    path = HighScoreFolder.substr(0, next);
+    const std::size_t next = folder.find('/', at + 1);
+    path = folder.substr(0, next);
     at = next;
     if (path.empty() || path == "/") continue;
     // A folder that is there already (perhaps where we may not create
@@ -148,6 +149,8 @@ bool MakeHighScoreFolder() {
   }
   return true;
 }
+
+namespace {
 
 mode_t DefaultFileMode() {
   const mode_t mask = ::umask(0);
@@ -206,10 +209,13 @@ void MergeHighScore(HighScoreList& list, int total, const std::string& date, con
 }
 
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
-  namespace fs = std::filesystem;
   std::string content;
   for (std::size_t k = 1; k <= 10; ++k) content += EntryLine(list[k]);
+  return ReplaceFileSafely(path, content, HighScoreWriteFailAfter);
+}
 
+bool ReplaceFileSafely(const std::string& path, const std::string& content, long failAfter) {
+  namespace fs = std::filesystem;
   // Through a symbolic link the list goes where the link points.
   std::string target = path;
   struct stat st {};
@@ -237,7 +243,7 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
   // The new file keeps the old one's permissions; failing to set them is no
   // reason to lose the list.
   (void)::fchmod(fd, mode);
-  bool ok = WriteAll(fd, content);
+  bool ok = WriteAll(fd, content, failAfter);
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(temp.data(), target.c_str()) == 0;
@@ -264,9 +270,10 @@ void UpdateHighScores() {
   if (FindFirst(HighScoreFileName, 63) != 0) {
     const HighScoreEntry first{Scores[0].Total, DateText, PlayerName[0]};
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
-    // The computer's results are never entered: they would soon fill the
-    // list with its own games.
-    if (ComputerOpponent) {
+    // The computer's results are never entered (they would soon fill the
+    // list with its own games), nor a recorded player's (they were played
+    // before, and may be entered already).
+    if (AutomaticOpponent) {
       list[1] = first;
     } else {
       list[1] = total1 > total2 ? first : second;
@@ -279,9 +286,9 @@ void UpdateHighScores() {
     // with a list that lacks its entries.
     if (!readable && ::access(HighScoreFileName.c_str(), F_OK) == 0) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!AutomaticOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
-  if (replace && !HighScoreFileName.empty() && MakeHighScoreFolder()) WriteHighScoreList(HighScoreFileName, list);
+  if (replace && !HighScoreFileName.empty() && MakePrivateFolder(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);
 }
 

@@ -39,6 +39,15 @@ void MergeHighScore(HighScoreList& list, int total, const std::string& date, con
 // or digits; regular, ours, a minute old) are removed first.
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 
+// The same care for any file: content goes to a temporary file beside path,
+// reaches the disk, and is renamed over path (or where a link at path
+// points), keeping its permissions; false, with path as it was, when
+// anything fails or path is no regular file we may write. failAfter >= 0
+// makes the write fail after that many bytes (for tests).
+bool ReplaceFileSafely(const std::string& path, const std::string& content, long failAfter = -1);
+// Creates folder and its missing parents, each private to the user (0700).
+bool MakePrivateFolder(const std::string& folder);
+
 // Test hook: when 0 or more, WriteHighScoreList fails after writing that many
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;

@@ -17,8 +17,8 @@
 namespace quintgr {
 
 std::array<std::string, 2> PlayerName;
-bool ComputerOpponent = false;
-const char* const ComputerName = "Computer";
+bool AutomaticOpponent = false;
+std::string OpponentName = "Computer";
 
 namespace {
 
@@ -95,11 +95,11 @@ void ShowRulesScreen() {
 
 void AskPlayerNames(std::string& first, std::string& second) {
   first = AskName(22, "Please enter the name of Player 1 : ");
-  if (ComputerOpponent) {
+  if (AutomaticOpponent) {
     GotoXY(5, 23);
     Write(std::string_view("Please enter the name of Player 2 : "));
-    WriteLn(ComputerName);
-    second = ComputerName;
+    WriteLn(OpponentName);
+    second = OpponentName;
     return;
   }
   second = AskName(23, "Please enter the name of Player 2 : ");

@@ -1,0 +1,158 @@
+// The game history file; see game_history.h.
+#include "app/game_history.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "app/computer_turn.h"
+#include "app/file_places.h"
+#include "app/game_loop.h"
+#include "app/turn_players.h"
+#include "game/board.h"
+#include "game/game_code.h"
+#include "game/hands.h"
+#include "game/history_line.h"
+#include "platform/cp437.h"
+#include "platform/dos.h"
+#include "scores/high_scores.h"
+#include "screens/text_screens.h"
+
+namespace quintgr {
+
+std::string HistoryFileName;
+std::string HistoryFolder;
+void (*GameRecorded)(const GameRecord& game) = nullptr;
+
+namespace {
+
+// About 200,000 games; a file beyond this is not read (nor replaced).
+constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
+
+enum class ReadResult { Read, Missing, Unreadable };
+
+ReadResult ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    text.append(buf, static_cast<std::size_t>(n));
+    ok = text.size() <= kHistoryCap;
+  }
+  ::close(fd);
+  return ok ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+PlayerKind KindOf(int player) {
+  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
+    case TurnPlayer::Computer:
+      return ComputerLevel == ai::Level::Easy   ? PlayerKind::ComputerEasy
+             : ComputerLevel == ai::Level::Hard ? PlayerKind::ComputerHard
+                                                : PlayerKind::ComputerNormal;
+    case TurnPlayer::Recorded:
+      return PlayerKind::Recorded;
+    default:
+      return PlayerKind::Person;
+  }
+}
+
+// A name for the terminal: code page 437 as UTF-8.
+std::string Printable(const std::string& name) {
+  std::string out;
+  for (char ch : name) {
+    char32_t c = platform::kCp437[static_cast<unsigned char>(ch)];
+    if (c == 0) c = ' ';
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string DefaultHistoryFile() {
+  const std::string folder = UserDataFolder();
+  return folder.empty() ? "" : folder + "/quintgr.games";
+}
+
+GameRecord RecordOfThisGame() {
+  GameRecord g;
+  const DosDate d = GetDate();
+  const DosTime t = GetTime();
+  g.when = {d.year, d.month, d.day, t.hour, t.minute, t.second};
+  g.deal = GameDeal;
+  g.table = ScoreTable;
+  for (std::size_t k = 0; k < 25; ++k) g.cards[k] = Deck[k + 1];
+  for (int p = 0; p < 2; ++p) {
+    RecordedPlayer& player = g.players[static_cast<std::size_t>(p)];
+    player.kind = KindOf(p);
+    player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
+    player.cells = PlacedCells[static_cast<std::size_t>(p)];
+    player.total = Scores[static_cast<std::size_t>(p)].Total;
+  }
+  return g;
+}
+
+void AddToHistory(const GameRecord& game) {
+  if (HistoryFileName.empty()) return;
+  const auto warn = [](const std::string& why) {
+    std::cerr << "quintgr: " << why << "; this game is not in the history\n" << std::flush;
+  };
+  std::string text;
+  if (ReadWhole(HistoryFileName, text) == ReadResult::Unreadable) {
+    warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
+    return;
+  }
+  if (!MakePrivateFolder(HistoryFolder) || !ReplaceFileSafely(HistoryFileName, HistoryWithGame(text, game))) {
+    warn("cannot write the game history \"" + HistoryFileName + "\"");
+  }
+}
+
+bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::string& error) {
+  std::string text;
+  const ReadResult r = path.empty() ? ReadResult::Missing : ReadWhole(path, text);
+  if (r == ReadResult::Unreadable) {
+    error = "cannot read the game history \"" + path + "\" (no regular file, no permission or over 64 MB)";
+    return false;
+  }
+  std::vector<std::string> warnings;
+  games = ReadHistoryText(text, warnings);
+  for (const std::string& w : warnings) std::cerr << "quintgr: " << path << ": " << w << " (skipped)\n";
+  std::cerr << std::flush;
+  return true;
+}
+
+void PrintGames(const std::vector<GameRecord>& games, int count) {
+  const std::size_t shown = std::min(games.size(), static_cast<std::size_t>(count));
+  for (std::size_t i = games.size() - shown; i < games.size(); ++i) {
+    const GameRecord& g = games[i];
+    std::string when = FormatRecordTime(g.when);
+    when[10] = ' ';
+    std::cout << games.size() - i << '\t' << when;
+    for (const RecordedPlayer& p : g.players) std::cout << '\t' << Printable(p.name) << '\t' << p.total;
+    for (int p = 0; p < 2; ++p) std::cout << '\t' << EncodeGameCode(g.Player(p));
+    std::cout << '\n';
+  }
+  std::cout << std::flush;
+}
+
+}  // namespace quintgr
