@@ -32,27 +32,34 @@ void PickRecordedCell(int player) {
   CellChosen = true;
 }
 
-// Up to a second, in short steps that look for a key or a button; the
-// clock runs meanwhile in mouse play. Keys are used up here, so none of
-// them reaches the end notice.
+int TimeOfDayMs() {
+  const DosTime t = GetTime();
+  return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+}
+
+// A second by the clock, in short steps that look for a key or a button; the
+// clock box runs meanwhile in mouse play. One key (both codes of an extended
+// key) ends the wait and is used up, so it does not reach the end notice.
 void ReplayPause() {
-  for (int waited = 0; waited < kReplayCardMs; waited += kReplayStepMs) {
-    bool skip = false;
-    while (KeyPressed()) {
-      if (ReadKey() == EscapeKey) {
+  constexpr int kDayMs = 24 * 60 * 60 * 1000;
+  const int start = TimeOfDayMs();
+  while ((TimeOfDayMs() - start + kDayMs) % kDayMs < kReplayCardMs) {
+    if (KeyPressed()) {
+      const std::uint8_t key = ReadKey();
+      if (key == 0) ReadKey();
+      if (key == EscapeKey) {
         CloseGraph();
         Halt(0);
       }
-      skip = true;
+      return;
     }
     if (MousePresent) {
       int x = 0, y = 0, left = 0, right = 0;
       MouseStatus(x, y, left, right);
-      skip = skip || left == 1 || right == 1;
+      if (left == 1 || right == 1) return;
+      UpdateClock(false);
     }
-    if (skip) return;
     Delay(kReplayStepMs);
-    if (MousePresent) UpdateClock(false);
   }
 }
 
