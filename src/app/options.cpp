@@ -138,9 +138,10 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       return false;
     }
     if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {{"scale", "N"},  {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"},
-                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"},
-                                              {"history", "FILE"}, {"against", "CODE"}, {"replay", "CODE"}};
+      static const char* const kForms[][2] = {
+          {"scale", "N"},      {"script", "FILE"},  {"clock", "YYYY-MM-DDTHH:MM:SS"},
+          {"dump", "DIR"},     {"log", "FILE"},     {"deal", "N"},
+          {"history", "FILE"}, {"against", "CODE"}, {"replay", "CODE"}};
       std::string form;
       for (const auto& f : kForms) {
         if (name == f[0]) form = f[1];
@@ -206,11 +207,11 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
   }
   const bool replay = options.replayCode || options.replayNumber > 0;
   const bool deal = options.deal > 0 || options.dealToday;
-  const char* clash = replay && options.against   ? "--replay and --against"
-                      : replay && options.computer ? "--replay and --computer"
-                      : replay && deal             ? "--replay and --deal"
-                      : options.against && options.computer ? "--against and --computer"
-                      : options.against && deal              ? "--against and --deal"
+  const char* clash = replay && options.against                       ? "--replay and --against"
+                      : replay && options.computer                    ? "--replay and --computer"
+                      : replay && deal                                ? "--replay and --deal"
+                      : options.against && options.computer           ? "--against and --computer"
+                      : options.against && deal                       ? "--against and --deal"
                       : !options.history.empty() && options.noHistory ? "--history and --no-history"
                                                                       : nullptr;
   if (clash) {

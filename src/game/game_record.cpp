@@ -9,8 +9,8 @@ namespace quintgr {
 
 namespace {
 
-constexpr std::array<std::string_view, kPlayerKindCount> kKindNames = {
-    "person", "computer-easy", "computer-normal", "computer-hard", "recorded"};
+constexpr std::array<std::string_view, kPlayerKindCount> kKindNames = {"person", "computer-easy", "computer-normal",
+                                                                       "computer-hard", "recorded"};
 
 bool IsCardCode(CardCode code) { return code / 10 >= 2 && code / 10 <= 14 && code % 10 >= 1 && code % 10 <= 4; }
 

@@ -288,7 +288,8 @@ void UpdateHighScores() {
     MergeHighScore(list, total1, DateText, PlayerName[0]);
     if (!AutomaticOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
-  if (replace && !HighScoreFileName.empty() && MakePrivateFolder(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
+  if (replace && !HighScoreFileName.empty() && MakePrivateFolder(HighScoreFolder))
+    WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);
 }
 

@@ -34,9 +34,7 @@ constexpr char BottomRight = static_cast<char>(188);
 constexpr int RowWidth = 79;
 constexpr std::size_t NameLimit = 255;
 
-std::string RuleRow(char left, char fill, char right) {
-  return left + std::string(RowWidth - 2, fill) + right;
-}
+std::string RuleRow(char left, char fill, char right) { return left + std::string(RowWidth - 2, fill) + right; }
 
 // A framed row with texts placed at their start columns (1-based).
 std::string FramedRow(std::initializer_list<std::pair<int, std::string_view>> texts) {

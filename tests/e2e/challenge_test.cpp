@@ -43,7 +43,8 @@ std::string PlaceFirstOnly(e2e::Order order) {
 std::vector<std::string> Fields(const std::string& line) {
   std::vector<std::string> out;
   std::size_t at = 0;
-  for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1) out.push_back(line.substr(at, tab - at));
+  for (std::size_t tab; (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+    out.push_back(line.substr(at, tab - at));
   out.push_back(line.substr(at));
   return out;
 }
@@ -223,8 +224,8 @@ TEST_F(Challenge, DamagedHistoryLinesAreSkippedWithAWarningAndKept) {
   EXPECT_NE(r.err.find("line 1: not a game record of this version"), std::string::npos) << r.err;
 
   // Another game is added after every byte that was there.
-  const std::string script = "type Di\nkey Enter\ntype Ed\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, RowByRow) +
-                             EndOfGame("third");
+  const std::string script =
+      "type Di\nkey Enter\ntype Ed\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, RowByRow) + EndOfGame("third");
   r = e2e::RunGame(dir_, {"--no-mouse", kClock, history_}, script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   const std::string after = e2e::ReadFile(path);
@@ -245,8 +246,8 @@ TEST_F(Challenge, DamagedHistoryLinesAreSkippedWithAWarningAndKept) {
 
 TEST(History, ADealOfTheDayIsTheDatesNumberAndNoHistoryWritesNone) {
   const std::string dir = e2e::MakeGameDirWithPoints("deal-today");
-  const std::string script = "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, RowByRow) +
-                             EndOfGame("today");
+  const std::string script =
+      "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, RowByRow) + EndOfGame("today");
   e2e::RunResult r = e2e::RunGame(dir, {"--no-mouse", kClock, "--deal=today", "--history=" + dir + "/h"}, script);
   ASSERT_EQ(r.exitCode, 0) << r.err;
   EXPECT_NE(e2e::ReadFile(dir + "/h").find(" deal=20261224 "), std::string::npos);

@@ -5,9 +5,9 @@
 // over the installed one; messages name the file really looked for; and
 // with a cards.tpg in the current folder, or a card file named, it is the
 // game-folder program of old.
-#include <algorithm>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <string>

@@ -95,20 +95,20 @@ TEST(HistoryLineTest, DamagedAndForeignLinesAreRefusedWithAReason) {
   };
   const std::string cases[] = {
       "",
-      "quintgr-game/2" + good.substr(14),                 // a later version
-      "hello world",                                      // no line of ours
-      good.substr(0, good.size() / 2),                    // cut short
-      good + " extra=1",                                  // a field too many
+      "quintgr-game/2" + good.substr(14),  // a later version
+      "hello world",                       // no line of ours
+      good.substr(0, good.size() / 2),     // cut short
+      good + " extra=1",                   // a field too many
       replaced("2026-12-24T09:05:07", "2026-02-30T09:05:07"),
-      replaced("deal=77", "deal=78"),                     // not the cards of that deal
+      replaced("deal=77", "deal=78"),  // not the cards of that deal
       replaced("deal=77", "deal=0"),
       replaced("table=35,", "table=35,,"),
       replaced("table=35", "table=256"),
       replaced("p1=person", "p1=alien"),
       replaced(" total=", " total=-"),
-      replaced("cells=11,", "cells=16,"),                 // no row 6
-      replaced("name=Ann", "name=Ann%4"),                 // a broken escape
-      replaced("name=Ann", "name=Ann Lee"),               // a raw space makes a 14th field
+      replaced("cells=11,", "cells=16,"),    // no row 6
+      replaced("name=Ann", "name=Ann%4"),    // a broken escape
+      replaced("name=Ann", "name=Ann Lee"),  // a raw space makes a 14th field
   };
   for (const std::string& line : cases) {
     GameRecord g;
@@ -179,8 +179,8 @@ TEST(GameCodeTest, EveryMistypedCharacterIsRefused) {
     EXPECT_FALSE(DecodeGameCode(code.substr(0, i), game, error)) << "cut after " << i;
     EXPECT_FALSE(DecodeGameCode(code.substr(0, i) + code.substr(i + 1), game, error)) << "missing " << i;
   }
-  for (const std::string& bad : {code + "A", code + "AA", code + " ", code.substr(0, 5) + "+" + code.substr(6),
-                                std::string(600, 'A')}) {
+  for (const std::string& bad :
+       {code + "A", code + "AA", code + " ", code.substr(0, 5) + "+" + code.substr(6), std::string(600, 'A')}) {
     EXPECT_FALSE(DecodeGameCode(bad, game, error)) << bad;
     EXPECT_EQ(error.rfind("not a valid game code: ", 0), 0u) << error;
   }
