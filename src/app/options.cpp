@@ -17,37 +17,19 @@ bool ParseNumber(std::string_view text, int& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // YYYY-MM-DDTHH:MM:SS, each field exactly its width of digits.
 bool ParseClock(std::string_view text, platform::DateTime& t) {
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
-  if (text.size() != kShape.size()) return false;
-  for (std::size_t i = 0; i < kShape.size(); ++i) {
-    bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
-  }
-  const auto field = [&](std::size_t at, std::size_t len) {
-    int v = 0;
-    for (std::size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
-    return v;
-  };
+  const std::optional<RecordTime> r = ParseRecordTime(text);
+  if (!r) return false;
   t = platform::DateTime{};
-  t.year = field(0, 4);
-  t.month = field(5, 2);
-  t.day = field(8, 2);
-  t.hour = field(11, 2);
-  t.minute = field(14, 2);
-  t.second = field(17, 2);
+  t.year = r->year;
+  t.month = r->month;
+  t.day = r->day;
+  t.hour = r->hour;
+  t.minute = r->minute;
+  t.second = r->second;
   t.hundredths = 0;
-  if (t.month < 1 || t.month > 12) return false;
-  if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return false;
-  return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
+  return true;
 }
 
 // Where the files are found, with this program's installed data folder.
