@@ -2,6 +2,7 @@
 #include "app/game_history.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -34,8 +35,43 @@ constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
 
 enum class ReadResult { Read, Missing, Unreadable };
 
-ReadResult ReadWhole(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+// How long a game waits for another that is adding its own game.
+constexpr int kLockTries = 200;
+constexpr int kLockStepMs = 10;
+
+int OpenForReading(const std::string& path, int create = 0) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0666);
+}
+
+// The file opened and locked against another game adding to it at the same
+// time (two windows, say), so that neither rewrites it without the other's
+// game. The one that held the lock has replaced the file meanwhile: the new
+// one is opened then. A missing file is made (empty), so that two games
+// adding the first lines lock the same file too. After two seconds it goes
+// on without the lock rather than hang. -1 when it cannot be opened.
+int OpenLocked(const std::string& path) {
+  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+    const int fd = OpenForReading(path, O_CREAT);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;  // no locks on this file system
+      ::close(fd);
+      ::usleep(kLockStepMs * 1000);
+      continue;
+    }
+    struct stat opened {}, now {};
+    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+        opened.st_ino == now.st_ino) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  return OpenForReading(path);
+}
+
+// The whole of an open file (which it closes): a regular file of at most
+// the cap.
+ReadResult ReadWhole(int fd, std::string& text) {
   if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
   struct stat st {};
   bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -50,7 +86,6 @@ ReadResult ReadWhole(const std::string& path, std::string& text) {
     text.append(buf, static_cast<std::size_t>(n));
     ok = text.size() <= kHistoryCap;
   }
-  ::close(fd);
   return ok ? ReadResult::Read : ReadResult::Unreadable;
 }
 
@@ -117,19 +152,28 @@ void AddToHistory(const GameRecord& game) {
   const auto warn = [](const std::string& why) {
     std::cerr << "quintgr: " << why << "; this game is not in the history\n" << std::flush;
   };
-  std::string text;
-  if (ReadWhole(HistoryFileName, text) == ReadResult::Unreadable) {
-    warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
+  if (!MakePrivateFolder(HistoryFolder)) {
+    warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
     return;
   }
-  if (!MakePrivateFolder(HistoryFolder) || !ReplaceFileSafely(HistoryFileName, HistoryWithGame(text, game))) {
+  // The lock is held until the new file has replaced the old one.
+  const int fd = OpenLocked(HistoryFileName);
+  std::string text;
+  const ReadResult read = ReadWhole(fd, text);
+  if (read == ReadResult::Unreadable) {
+    warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
+  } else if (!ReplaceFileSafely(HistoryFileName, HistoryWithGame(text, game))) {
     warn("cannot write the game history \"" + HistoryFileName + "\"");
   }
+  if (fd >= 0) ::close(fd);
 }
 
 bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::string& error) {
   std::string text;
-  const ReadResult r = path.empty() ? ReadResult::Missing : ReadWhole(path, text);
+  errno = ENOENT;
+  const int fd = path.empty() ? -1 : OpenForReading(path);
+  const ReadResult r = ReadWhole(fd, text);
+  if (fd >= 0) ::close(fd);
   if (r == ReadResult::Unreadable) {
     error = "cannot read the game history \"" + path + "\" (no regular file, no permission or over 64 MB)";
     return false;

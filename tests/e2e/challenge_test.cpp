@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e.h"
@@ -242,6 +243,23 @@ TEST_F(Challenge, DamagedHistoryLinesAreSkippedWithAWarningAndKept) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_NE(r.err.find("this game is not in the history"), std::string::npos) << r.err;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
+}
+
+TEST(History, GamesEndingAtTheSameTimeAreAllKept) {
+  const std::string history = "--history=" + e2e::MakeTempDir("history-shared") + "/games";
+  const std::string script = "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, Diagonals) +
+                             EndOfGame("end");
+  std::vector<std::thread> games;
+  std::vector<int> codes(6, -1);
+  for (std::size_t i = 0; i < codes.size(); ++i) {
+    games.emplace_back([&, i] {
+      const std::string dir = e2e::MakeGameDirWithPoints("history-shared-" + std::to_string(i));
+      codes[i] = e2e::RunGame(dir, {"--no-mouse", kClock, history}, script).exitCode;
+    });
+  }
+  for (std::thread& t : games) t.join();
+  EXPECT_EQ(codes, std::vector<int>(codes.size(), 0));
+  EXPECT_EQ(SplitLines(e2e::ReadFile(history.substr(10))).size(), codes.size());
 }
 
 TEST(History, ADealOfTheDayIsTheDatesNumberAndNoHistoryWritesNone) {
