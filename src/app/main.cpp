@@ -10,14 +10,14 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/computer_turn.h"
-#include "app/file_places.h"
 #include "app/game_history.h"
 #include "app/game_loop.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
-#include "app/turn_players.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -119,67 +119,6 @@ int WorkPercentFromEnvironment() {
   return static_cast<int>(value);
 }
 
-// The game history's place, and what --games and --replay=N read from it.
-void SetUpHistory(const quintgr::Options& options) {
-  using namespace quintgr;
-  if (options.noHistory) {
-    HistoryFileName.clear();
-  } else if (!options.history.empty()) {
-    HistoryFileName = options.history;
-  } else {
-    HistoryFileName = DefaultHistoryFile();
-    HistoryFolder = UserDataFolder();
-  }
-  if (!options.games && options.replayNumber == 0) return;
-  std::vector<GameRecord> games;
-  std::string error;
-  if (!ReadHistory(HistoryFileName, games, error)) BadCommandLine(error, false);
-  if (options.games) {
-    PrintGames(games, *options.games);
-    Halt(0);
-  }
-  const auto n = static_cast<std::size_t>(options.replayNumber);
-  if (n > games.size()) {
-    BadCommandLine("--replay=" + std::to_string(n) + ": the game history" +
-                       (HistoryFileName.empty() ? std::string() : " \"" + HistoryFileName + "\"") + " holds " +
-                       std::to_string(games.size()) + (games.size() == 1 ? " game" : " games"),
-                   false);
-  }
-  Replay = games[games.size() - n];
-}
-
-// Who plays player 2, and what a challenge or a replay sets up.
-void SetUpPlayers(const quintgr::Options& options) {
-  using namespace quintgr;
-  if (options.computer) {
-    TurnPlayers[1] = TurnPlayer::Computer;
-    AutomaticOpponent = true;
-    ComputerLevel = *options.computer;
-    ComputerWorkPercent = WorkPercentFromEnvironment();
-  }
-  if (options.against) {
-    Challenge = options.against;
-    TurnPlayers[1] = TurnPlayer::Recorded;
-    RecordedCells[1] = Challenge->player.cells;
-    AutomaticOpponent = true;
-    OpponentName = Challenge->player.name;
-  }
-  if (options.replayCode) {
-    // A code holds one player's game: it fills the left grid.
-    GameRecord record;
-    record.deal = options.replayCode->deal;
-    record.table = options.replayCode->table;
-    record.cards = options.replayCode->cards;
-    record.players[0] = options.replayCode->player;
-    Replay = record;
-    ReplayOneSide = true;
-  }
-  if (Replay) {
-    Replaying = true;
-    TurnPlayers = {TurnPlayer::Recorded, ReplayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -204,7 +143,15 @@ int main(int argc, char** argv) {
     Halt(0);
   }
 
-  SetUpHistory(options);
+  quintgr::SetUpHistory(options);
+  if (options.games) {
+    std::vector<quintgr::GameRecord> games;
+    if (!quintgr::ReadHistory(quintgr::HistoryFileName, games, error)) BadCommandLine(error, false);
+    if (games.empty()) std::cerr << "quintgr: no games in the history yet\n" << std::flush;
+    quintgr::PrintGames(games, *options.games);
+    Halt(0);
+  }
+  if (!quintgr::SetUpPlayers(options, error)) BadCommandLine(error, false);
 
   std::unique_ptr<platform::Backend> backend;
   if (options.headless) {
@@ -231,7 +178,7 @@ int main(int argc, char** argv) {
 #endif
   }
 
-  SetUpPlayers(options);
+  quintgr::ComputerWorkPercent = options.computer ? WorkPercentFromEnvironment() : 100;
   quintgr::ComputerThinksAside = !options.headless;
   quintgr::DealNumber = options.deal;
   quintgr::DealOfToday = options.dealToday;
