@@ -41,7 +41,7 @@ set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
-foreach(pair "web/index.html=index.html" "data/quintgr.ini=quintgr.ini")
+foreach(pair "web/index.html=index.html" "web/challenges.js=challenges.js" "data/quintgr.ini=quintgr.ini")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)

@@ -17,8 +17,8 @@
 #include "game/game_code.h"
 #include "game/hands.h"
 #include "game/history_line.h"
-#include "platform/cp437.h"
 #include "platform/dos.h"
+#include "platform/render.h"
 #include "scores/high_scores.h"
 #include "screens/text_screens.h"
 
@@ -102,26 +102,6 @@ PlayerKind KindOf(int player) {
   }
 }
 
-// A name for the terminal: code page 437 as UTF-8.
-std::string Printable(const std::string& name) {
-  std::string out;
-  for (char ch : name) {
-    char32_t c = platform::kCp437[static_cast<unsigned char>(ch)];
-    if (c == 0) c = ' ';
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string DefaultHistoryFile() {
@@ -192,7 +172,7 @@ void PrintGames(const std::vector<GameRecord>& games, int count) {
     std::string when = FormatRecordTime(g.when);
     when[10] = ' ';
     std::cout << games.size() - i << '\t' << when;
-    for (const RecordedPlayer& p : g.players) std::cout << '\t' << Printable(p.name) << '\t' << p.total;
+    for (const RecordedPlayer& p : g.players) std::cout << '\t' << platform::Cp437ToUtf8(p.name) << '\t' << p.total;
     for (int p = 0; p < 2; ++p) std::cout << '\t' << EncodeGameCode(g.Player(p));
     std::cout << '\n';
   }

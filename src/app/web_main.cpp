@@ -1,9 +1,12 @@
 // Program entry of the browser build: the options come from the page's
-// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, checked as on the
-// command line; anything else is ignored with a message in the browser's
-// console). The deck and the points file are fetched from beside the page
-// into /game; the high-score file lives in /scores, the current folder,
-// which the browser keeps between visits.
+// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?deal=N or today,
+// ?against=CODE, ?replay=CODE or N, checked as on the command line; anything
+// else is ignored with a message in the browser's console, and a refused
+// code is also told below the picture). The deck and the points file are
+// fetched from beside the page into /game; the high-score file and the game
+// history live in /scores, the current folder, which the browser keeps
+// between visits. After each game the page offers a challenge link for each
+// person who played.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,17 +14,29 @@
 #include <string>
 #include <vector>
 
+#include "app/game_history.h"
+#include "app/game_loop.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "game/game_code.h"
 #include "platform/machine.h"
+#include "platform/render.h"
 #include "platform/web_backend.h"
 #include "platform/web_page.h"
 
 namespace {
 
-constexpr const char* kAddressOptions[] = {"no-mouse", "mute", "clock"};
+constexpr const char* kAddressOptions[] = {"no-mouse", "mute", "clock", "deal", "against", "replay"};
+
+// A refused value is named in the console, and below the picture too when
+// the player may have come by a link (a mistyped or cut code).
+void Refused(const std::string& what) {
+  platform::web::ConsoleMessage("quintgr: " + what);
+  platform::web::ShowNotice(what);
+}
 
 quintgr::Options OptionsFromAddress() {
   quintgr::Options options;
@@ -39,11 +54,26 @@ quintgr::Options OptionsFromAddress() {
     std::string program = "quintgr";
     char* argv[] = {program.data(), arg.data(), nullptr};
     std::string error;
-    if (!quintgr::ParseOptions(2, argv, options, error)) {
-      platform::web::ConsoleMessage("quintgr: ignoring \"" + line + "\" in the address: " + error);
+    // On a copy, so that a value refused (or clashing with one before it) changes nothing.
+    quintgr::Options one = options;
+    if (quintgr::ParseOptions(2, argv, one, error)) {
+      options = one;
+    } else {
+      Refused("ignoring \"" + line + "\" in the address: " + error);
     }
   }
   return options;
+}
+
+// After each game, a challenge link for each person who played.
+void OfferChallenges(const quintgr::GameRecord& game) {
+  std::string lines;
+  for (int p = 0; p < 2; ++p) {
+    const quintgr::RecordedPlayer& player = game.players[static_cast<std::size_t>(p)];
+    if (player.kind != quintgr::PlayerKind::Person) continue;
+    lines += platform::Cp437ToUtf8(player.name) + "\t" + quintgr::EncodeGameCode(game.Player(p)) + "\n";
+  }
+  platform::web::ShowChallenges(lines);
 }
 
 }  // namespace
@@ -54,7 +84,14 @@ int main() {
   ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
-  const quintgr::Options options = OptionsFromAddress();
+  quintgr::Options options = OptionsFromAddress();
+  options.history = "/scores/quintgr.games";
+  quintgr::SetUpHistory(options);
+  std::string error;
+  if (!quintgr::SetUpPlayers(options, error)) Refused(error);
+  quintgr::DealNumber = options.deal;
+  quintgr::DealOfToday = options.dealToday;
+  quintgr::GameRecorded = OfferChallenges;
   SetCommandLine({"/game/cards.tpg", "/game/quintgr.ini"});
   platform::TheMachine().mouse.installed = !options.noMouse;
   platform::SetBackend(platform::MakeWebBackend({options.mute, options.clock}));

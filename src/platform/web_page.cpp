@@ -75,7 +75,11 @@ EM_JS(void, qg_draw, (), {
 });
 
 EM_JS(int, qg_window_width, (), { return window.innerWidth | 0; });
-EM_JS(int, qg_window_height, (), { return window.innerHeight | 0; });
+// The picture stands above the strip of challenge links (web/challenges.js).
+EM_JS(int, qg_window_height, (), {
+  const below = document.getElementById("below");
+  return (window.innerHeight - (below ? below.offsetHeight : 0)) | 0;
+});
 
 EM_JS(void, qg_toggle_fullscreen, (), {
   const d = document;
@@ -201,6 +205,10 @@ EM_JS(void, qg_console_message, (const char* text), {
   console.warn(UTF8ToString(text));
 });
 
+EM_JS(void, qg_below_picture, (const char* kind, const char* text), {
+  if (window.qgBelowPicture) window.qgBelowPicture(UTF8ToString(kind), UTF8ToString(text));
+});
+
 EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr, const char* filesPtr), {
   const folder = UTF8ToString(folderPtr);
   const names = UTF8ToString(namesPtr).split(String.fromCharCode(10)).filter((n) => n);
@@ -284,6 +292,9 @@ std::string AddressOptions() {
 }
 
 void ConsoleMessage(const std::string& text) { qg_console_message(text.c_str()); }
+
+void ShowChallenges(const std::string& lines) { qg_below_picture("challenges", lines.c_str()); }
+void ShowNotice(const std::string& text) { qg_below_picture("notice", text.c_str()); }
 
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder) {
   qg_prepare_files(folder.c_str(), files.c_str(), filesFolder.c_str());

@@ -38,6 +38,13 @@ void Bell();
 std::string AddressOptions();
 void ConsoleMessage(const std::string& text);
 
+// Below the picture, never on it (web/challenges.js): after a game, for each
+// line "NAME<tab>CODE", a link that challenges others with that player's
+// game and a button that copies it; or a notice (a code that is refused).
+// The picture makes room above them.
+void ShowChallenges(const std::string& lines);
+void ShowNotice(const std::string& text);
+
 // Mounts the browser's storage on folder, loads what it holds there, and
 // fetches each of the files named (separated by '\n') from beside the page
 // into files; a file that cannot be fetched is left missing. A rename into

@@ -17,6 +17,11 @@ Chromium with a fixed ?clock=, must show the same pixels as
 4. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
    run's clicks place them (the clock, which runs on its own in mouse turns,
    and the pointer are left out of the comparison).
+5. Challenges: a game of ?deal=N ends with a challenge link for each player,
+   whose codes are those the native program gives the same game; the link,
+   opened, plays against that game as the native --against=CODE does, and
+   its end offers a link for the person alone. A mistyped code is told below
+   the picture.
 """
 
 import os
@@ -230,10 +235,78 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     p.wait_for(lambda: p.state("qgEnded") is True)
 
 
+def test_challenge_link(p, url, quintgr, site, work):
+    deal = "4711"
+    folder = os.path.join(work, "native-challenge")
+    history = "--history=" + os.path.join(folder, "games")
+    moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=" + deal, history],
+                        native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    import subprocess
+    listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
+    codes = [c.strip() for c in listed[6:8]]
+
+    # The page plays the same deal and offers both players' codes.
+    p.open(url + "index.html?no-mouse&clock=%s&deal=%s" % (CLOCK, deal))
+    p.wait_for_key_read()
+    for _, _, keys in moments:
+        p.press(*keys)
+        p.wait_for_key_read()
+    links = p.driver.execute_script(
+        "return [...document.querySelectorAll('#below a')].map((a) => [a.href, a.dataset.code]);")
+    assert [code for _, code in links] == codes, "the page's codes %s, the native's %s" % (links, codes)
+    below = p.driver.execute_script(
+        "const b = document.getElementById('below').getBoundingClientRect(),"
+        "      s = document.getElementById('screen').getBoundingClientRect();"
+        "return [b.top, s.bottom, document.querySelectorAll('#below button').length];")
+    assert below[0] >= below[1] - 1 and below[2] == 2, "the links stand below the picture: %s" % below
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+    # Cy opens Ann's link and plays his own game against hers, as natively.
+    # A turn's keys at a time, as a person types them: the keyboard buffer
+    # holds 15 keys, and the recorded player's pause lets the page take
+    # events without reading them.
+    lines = ["type Cy", "key Enter"]
+    turns = [["Cy", Keys.ENTER]]
+    for turn in range(25):
+        keys = []
+        for m in cell_moves(24 - turn):
+            lines.append("key " + m)
+            keys.append(ARROWS[m])
+        lines.append("key Enter")
+        turns.append(keys + [Keys.ENTER])
+    # The end notice's wait polls: its key is typed ahead with the last move.
+    lines.append("key Down")
+    turns[-1].append(Keys.ARROW_DOWN)
+    # In the first game's folder, whose high scores the page has too.
+    against = folder
+    r = page.run_native(quintgr, site, against, ["--no-mouse", "--clock=" + CLOCK, "--against=" + codes[0]],
+                        native_script([("against", lines, [])], "key N"))
+    assert r.returncode == 0, r.stderr
+    p.open(links[0][0] + "&no-mouse&clock=" + CLOCK)
+    for keys in turns:
+        p.wait_for_key_read()
+        p.press(*keys)
+    p.wait_for_key_read()
+    expect_canvas(p, page.load_shot(against, "against"), "the end of the challenge")
+    links = p.driver.execute_script("return [...document.querySelectorAll('#below a')].map((a) => a.dataset.code);")
+    assert len(links) == 1 and links[0] != codes[0], "a link for the person alone: %s" % links
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+    # A code cut short is refused, and said so below the picture.
+    p.open(url + "index.html?no-mouse&against=" + codes[0][:-3])
+    p.wait_for_key_read()
+    notice = p.driver.execute_script("return document.querySelector('#below .notice').textContent")
+    assert "not a valid game code" in notice, notice
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
-    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks]
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_challenge_link]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
