@@ -59,7 +59,8 @@ int OpenLocked(const std::string& path) {
       ::usleep(kLockStepMs * 1000);
       continue;
     }
-    struct stat opened {}, now {};
+    struct stat opened {
+    }, now{};
     if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
         opened.st_ino == now.st_ino) {
       return fd;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -113,7 +114,11 @@ TEST_F(Challenge, APlayedGameIsListedAndPlaysAgainstItsRecordOnTheSameDeal) {
 
   // Cy plays Ann's game from another folder, with the built-in points file.
   const std::string other = e2e::MakeGameDirWithPoints("challenge-against");
-  const std::string script = "shot rules\ntype Cy\nkey Enter\n" + PlaceFirstOnly(RowByRow) + EndOfGame("second");
+  // "Play again ?" Yes is a rematch: the same cards against the same record.
+  std::string rematch = EndOfGame("second");
+  rematch.replace(rematch.rfind("key n"), 5, "key y\nkey y");
+  const std::string script = "shot rules\ntype Cy\nkey Enter\n" + PlaceFirstOnly(RowByRow) + rematch +
+                             PlaceFirstOnly(ColumnsBackwards) + EndOfGame("third");
   const e2e::RunResult second =
       e2e::RunGame(other, {"--no-mouse", "--clock=2026-12-25T08:00:00", history_, "--against=" + listed_[6]}, script);
   ASSERT_EQ(second.exitCode, 0) << second.err << second.log;
@@ -130,12 +135,15 @@ TEST_F(Challenge, APlayedGameIsListedAndPlaysAgainstItsRecordOnTheSameDeal) {
   // The history has both games, the second with the recorded player; the
   // high scores have Cy's result but not Ann's again.
   const std::vector<std::string> games = SplitLines(e2e::ReadFile(dir_ + "/games.txt"));
-  ASSERT_EQ(games.size(), 2u);
+  ASSERT_EQ(games.size(), 3u);
+  const auto upToP1 = [](const std::string& line) { return line.substr(35, line.find(" p1=") - 35); };
+  EXPECT_EQ(upToP1(games[2]), upToP1(games[1])) << "the rematch has the deal, table and cards";
+  EXPECT_EQ(games[2].substr(games[2].find(" p2=")), games[1].substr(games[1].find(" p2="))) << "and the opponent";
   EXPECT_NE(games[1].find(" p1=person total="), std::string::npos) << games[1];
   EXPECT_NE(games[1].find(" p2=recorded total=" + listed_[3] + " "), std::string::npos) << games[1];
   EXPECT_NE(games[1].find(" name=Ann"), std::string::npos) << games[1];
   const std::string scores = e2e::ReadFile(other + "/quintgr.hi");
-  EXPECT_EQ(e2e::Count(scores, "Cy"), 1) << scores;
+  EXPECT_EQ(e2e::Count(scores, "Cy"), 2) << scores;
   EXPECT_EQ(e2e::Count(scores, "Ann"), 0) << scores;
 }
 
@@ -169,6 +177,13 @@ TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
   ASSERT_EQ(r.exitCode, 0) << r.err << r.log;
   EXPECT_EQ(sameAsFirst(e2e::LoadShot(dir_ + "/slow.png")), 0);
 
+  // With the mouse a click goes on to the next card.
+  std::string clicks;
+  for (int k = 0; k < 25; ++k) clicks += "click 10 10\n";
+  r = e2e::RunGame(dir_, {history_, "--replay=1"}, clicks + EndOfGame("mouse"));
+  ASSERT_EQ(r.exitCode, 0) << r.err << r.log;
+  EXPECT_EQ(sameAsFirst(e2e::LoadShot(dir_ + "/mouse.png")), 0);
+
   // A code replays its player alone, on the left grid.
   r = e2e::RunGame(dir_, {"--no-mouse", history_, "--replay=" + listed_[6]}, keys + EndOfGame("code"));
   ASSERT_EQ(r.exitCode, 0) << r.err << r.log;
@@ -177,6 +192,43 @@ TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
 
   EXPECT_EQ(e2e::ReadFile(dir_ + "/games.txt"), before) << "a replay is no new game";
   EXPECT_EQ(e2e::ReadFile(dir_ + "/quintgr.hi"), scores) << "nor a new score";
+}
+
+// The same code in the real window: typed turn by turn, the game ends on the
+// headless run's end notice, and the person's game gets the same code.
+TEST_F(Challenge, TheSameCodePlaysTheSameGameInTheWindow) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string window = e2e::MakeGameDirWithPoints("challenge-window");
+  std::string drive = "start --no-mouse --mute --history=" + window + "/games --against=" + listed_[6] + "\n" +
+                      "xdotool type --delay 60 Cy\nxdotool key Return\nwaitlog 2 '^mode graphics'\nsleep 0.3\n";
+  for (int k = 0; k < 25; ++k) {
+    drive += "xdotool key --delay 30";
+    for (const std::string& arrow : e2e::ArrowsTo(RowByRow(k).column, RowByRow(k).row)) drive += " " + arrow;
+    drive += " Return\nsleep 0.7\n";  // past the recorded player's pause
+  }
+  drive += "shoot wend\nxdotool key Down\nsleep 0.5\nfinish\n";
+  const e2e::WindowRun run = e2e::RunInWindow(window, drive);
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
+
+  const std::string headless = e2e::MakeGameDirWithPoints("challenge-window-headless");
+  std::string script = "type Cy\nkey Enter\n" + PlaceFirstOnly(RowByRow);
+  for (int i = 0; i < 8; ++i) script += "wait 0\n";
+  const e2e::RunResult ref =
+      e2e::RunGame(headless, {"--no-mouse", kClock, "--history=" + headless + "/games", "--against=" + listed_[6]},
+                   script + "shot end\nkey Down\nkey n\n");
+  ASSERT_EQ(ref.exitCode, 0) << ref.err;
+  EXPECT_EQ(e2e::CompareWithHeadless(window + "/wend.png", headless + "/end.png", {e2e::kClockBox}), "");
+
+  const auto codes = [](const std::string& dir) {
+    const e2e::RunResult r = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--history=" + dir + "/games", "--games"});
+    const std::vector<std::string> lines = SplitLines(r.out);
+    return lines.size() == 1 ? Fields(lines[0]) : std::vector<std::string>{};
+  };
+  const std::vector<std::string> fromWindow = codes(window), fromHeadless = codes(headless);
+  ASSERT_EQ(fromWindow.size(), 8u);
+  ASSERT_EQ(fromHeadless.size(), 8u);
+  EXPECT_EQ(fromWindow[6], fromHeadless[6]) << "Cy's game";
+  EXPECT_EQ(fromWindow[7], fromHeadless[7]) << "Ann's game, as Cy's recorded opponent";
 }
 
 TEST_F(Challenge, MistypedCodesAndMissingGamesAreRefusedAndNothingIsWritten) {
@@ -247,8 +299,8 @@ TEST_F(Challenge, DamagedHistoryLinesAreSkippedWithAWarningAndKept) {
 
 TEST(History, GamesEndingAtTheSameTimeAreAllKept) {
   const std::string history = "--history=" + e2e::MakeTempDir("history-shared") + "/games";
-  const std::string script = "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, Diagonals) +
-                             EndOfGame("end");
+  const std::string script =
+      "type Ann\nkey Enter\ntype Bob\nkey Enter\n" + e2e::PlaceAllByKeys(RowByRow, Diagonals) + EndOfGame("end");
   std::vector<std::thread> games;
   std::vector<int> codes(6, -1);
   for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -21,49 +21,11 @@
 
 namespace {
 
+using e2e::Box;
+using e2e::CompareWithHeadless;
 using e2e::Count;
 using e2e::RunInWindow;
 using e2e::WindowRun;
-
-struct Box {
-  int x1, y1, x2, y2;
-  bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
-
-// Compares a 640x480 shot of the window, scaled back to 640x350 with the
-// renderer's nearest-neighbour rows, with a headless 640x350 shot, outside
-// the masked boxes. Returns a description of the differences, "" when none.
-std::string CompareWithHeadless(const std::string& windowPng, const std::string& headlessPng,
-                                const std::vector<Box>& masks) {
-  platform::RgbImage win, ref;
-  std::string error;
-  if (!platform::ReadRgbPng(windowPng, win, error)) return "window shot: " + error;
-  if (!platform::ReadRgbPng(headlessPng, ref, error)) return "headless shot: " + error;
-  if (win.width != 640 || win.height != 480) {
-    return "window shot is " + std::to_string(win.width) + "x" + std::to_string(win.height);
-  }
-  if (ref.width != 640 || ref.height != 350) return "headless shot has the wrong size";
-  int differing = 0;
-  std::ostringstream first;
-  for (int y = 0; y < 350; ++y) {
-    const int wy = (2 * y + 1) * 480 / 700;  // the window row whose centre falls in picture row y
-    for (int x = 0; x < 640; ++x) {
-      bool masked = false;
-      for (const Box& b : masks) masked = masked || b.Contains(x, y);
-      if (masked) continue;
-      const platform::Rgb a = win.pixels[static_cast<std::size_t>(wy * 640 + x)];
-      const platform::Rgb b = ref.pixels[static_cast<std::size_t>(y * 640 + x)];
-      if (a.r != b.r || a.g != b.g || a.b != b.b) {
-        if (differing++ < 5) {
-          first << " (" << x << "," << y << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
-                << " headless " << int(b.r) << "," << int(b.g) << "," << int(b.b);
-        }
-      }
-    }
-  }
-  if (differing == 0) return "";
-  return std::to_string(differing) + " pixels differ:" + first.str();
-}
 
 // A keyboard game typed into the window: the names (one with a letter beyond
 // ASCII), the first turn of both players (the second one's cursor going
@@ -278,7 +240,8 @@ waitexit
   // Before the first sample and after the last there is silence.
   auto silentFor = [&samples](std::ptrdiff_t from, std::ptrdiff_t step) {
     for (int n = 0; n < 20; ++n, from += step) {
-      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) && samples[static_cast<std::size_t>(from)] != 0) {
+      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) &&
+          samples[static_cast<std::size_t>(from)] != 0) {
         return false;
       }
     }
@@ -445,8 +408,8 @@ std::string ComparePicture(const std::string& windowPng, const std::string& head
       }
       if (masked || match) continue;
       if (differing++ < 5) {
-        first << " (" << wx << "," << wy << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
-              << " screen (" << sx1 << "," << sy1 << ")";
+        first << " (" << wx << "," << wy << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b) << " screen ("
+              << sx1 << "," << sy1 << ")";
       }
     }
   }
@@ -482,7 +445,11 @@ TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
       "start_wm\nstart --mute\nxdotool type --delay 60 'Ann'\nxdotool key Return\n"
       "xdotool type --delay 60 'Bob'\nxdotool key Return\nwaitlog 2 '^mode graphics'\nsleep 0.5\n";
   e2e::Script headless;
-  headless << "type Ann" << "key Enter" << "type Bob" << "key Enter" << "wait 0";
+  headless << "type Ann"
+           << "key Enter"
+           << "type Bob"
+           << "key Enter"
+           << "wait 0";
   std::vector<Box> cards = {{295, 146, 344, 200}, {446, 0, 484, 27}};  // the current card, the clock
   for (std::size_t k = 0; k < shapes.size(); ++k) {
     const Shape& s = shapes[k];
@@ -494,8 +461,8 @@ TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
       body += "xdotool mousemove --window \"$WID\" " + std::to_string(wx) + " " + std::to_string(wy) +
               " click 1\nsleep 0.6\n";
       headless.Click(x, y);
-      cards.push_back({e2e::CellX(player, cell), e2e::CellY(cell), e2e::CellX(player, cell) + 49,
-                       e2e::CellY(cell) + 54});
+      cards.push_back(
+          {e2e::CellX(player, cell), e2e::CellY(cell), e2e::CellX(player, cell) + 49, e2e::CellY(cell) + 54});
     }
     body += "shoot " + std::string(s.name) + "\n";
     headless.Shot(s.name);
@@ -567,9 +534,8 @@ TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
   for (bool scoreTable : {true, false}) {
     const std::string dir =
         scoreTable ? e2e::MakeGameDirWithPoints("window-nodisplay") : e2e::MakeGameDir("window-nodisplay-wait");
-    const e2e::RunResult r =
-        e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
-                              e2e::QuintgrPath(), "--no-mouse", "--mute"});
+    const e2e::RunResult r = e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
+                                                   "SDL_VIDEODRIVER", e2e::QuintgrPath(), "--no-mouse", "--mute"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_EQ(Count(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n"), 1) << r.out;
     EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
