@@ -27,6 +27,19 @@ bool ParseCount(std::string_view text, long limit, long& value) {
   return ec == std::errc() && end == text.data() + text.size() && value <= limit;
 }
 
+// Exactly count numbers from 0 to limit, separated by commas.
+template <typename T>
+bool ParseNumbers(std::string_view text, long limit, T* out, std::size_t count) {
+  const std::vector<std::string_view> parts = Split(text, ',');
+  if (parts.size() != count) return false;
+  for (std::size_t i = 0; i < count; ++i) {
+    long value = 0;
+    if (!ParseCount(parts[i], limit, value)) return false;
+    out[i] = static_cast<T>(value);
+  }
+  return true;
+}
+
 // "key=value" with this key; the value.
 bool Field(std::string_view part, std::string_view key, std::string_view& value) {
   if (part.size() <= key.size() || part.substr(0, key.size()) != key || part[key.size()] != '=') return false;
@@ -177,29 +190,13 @@ bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& erro
     }
     g.deal = static_cast<std::int32_t>(value);
   }
-  const std::vector<std::string_view> points = Split(table, ',');
-  if (points.size() != 9) {
-    error = "not nine points in the table";
+  if (!ParseNumbers(table, 255, g.table.data(), 9)) {
+    error = "not nine points from 0 to 255 in the table";
     return false;
   }
-  for (std::size_t i = 0; i < 9; ++i) {
-    if (!ParseCount(points[i], 255, value)) {
-      error = "points that are not a number from 0 to 255";
-      return false;
-    }
-    g.table[i] = static_cast<std::uint8_t>(value);
-  }
-  const std::vector<std::string_view> codes = Split(cards, ',');
-  if (codes.size() != 25) {
-    error = "not 25 cards";
+  if (!ParseNumbers(cards, 144, g.cards.data(), 25)) {
+    error = "not 25 card codes";
     return false;
-  }
-  for (std::size_t i = 0; i < 25; ++i) {
-    if (!ParseCount(codes[i], 144, value)) {
-      error = "a card code that is no number";
-      return false;
-    }
-    g.cards[i] = static_cast<CardCode>(value);
   }
   for (std::size_t p = 0; p < 2; ++p) {
     const std::string key = "p" + std::to_string(p + 1);
