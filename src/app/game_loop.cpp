@@ -114,8 +114,12 @@ void PlayTurns() {
     PlayerName[p] = ReplayOneSide && p == 1 ? std::string() : Replay->players[p].name;
     RecordedCells[p] = Replay->players[p].cells;
   }
+  // On the text screen, as before the first game, so that a card file that
+  // cannot be read is reported where it can be seen.
+  RestoreCrtMode();
   ReadCardFile(CardFileName);
   CardFilePending = false;
+  SetGraphMode(GraphMode);
   if (MousePresent) SetPointerPosition(320, 220);
   DrawBoardScreen();
   PlayTurns();

@@ -190,6 +190,15 @@ TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
   const e2e::Shot code = e2e::LoadShot(dir_ + "/code.png");
   ExpectSameSide(e2e::LoadShot(dir_ + "/first.png"), 0, code, 0, 22);
 
+  // A card file that cannot be used is told on the text screen, as before a game.
+  const std::string broken = e2e::MakeTempDir("challenge-replay-broken");
+  e2e::WriteFile(broken + "/cards.tpg", "too short");
+  e2e::WriteFile(broken + "/quintgr.ini", e2e::ReadFile(e2e::PointsFilePath()));
+  r = e2e::RunGame(broken, {"--no-mouse", "--replay=" + listed_[6]}, "");
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_NE(r.err.find("Fatal Error - card file"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.log.ends_with("mode text\nexit 0\n")) << r.log;
+
   EXPECT_EQ(e2e::ReadFile(dir_ + "/games.txt"), before) << "a replay is no new game";
   EXPECT_EQ(e2e::ReadFile(dir_ + "/quintgr.hi"), scores) << "nor a new score";
 }
