@@ -46,7 +46,8 @@ std::string FilesHelp() {
          (installed.empty() ? std::string("PREFIX/share/quintgr (this program is not installed)") : installed) +
          "\n"
          "and keeps the high scores in quintgr.hi in the user's data folder; it writes\n"
-         "nothing to the current folder.\n";
+         "nothing to the current folder. The game history quintgr.games is kept in the\n"
+         "user's data folder in both cases.\n";
 }
 
 }  // namespace
@@ -223,13 +224,14 @@ std::string UsageText() {
          "  --computer[=LEVEL]\n"
          "                  player 2 is the computer; LEVEL easy, normal (default) or hard\n"
          "  --deal=N        play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
-         "                  the next game plays deal N+1; --deal=today plays the date's deal (YYYYMMDD)\n"
+         "                  the next game plays deal N+1. --deal=today: the date's deal,\n"
+         "                  numbered YYYYMMDD\n"
          "  --games[=N]     print the last N games of the history (default 10) and exit:\n"
          "                  number, date, each player's name and total, each player's code\n"
-         "  --against=CODE  play the game of a code: you are player 1 with its cards, player 2\n"
-         "                  places them as the recorded player did\n"
-         "  --replay=CODE   play a recorded game back, a card a second (a key goes faster);\n"
-         "  --replay=N      N: the Nth last game of the history (1 for the last)\n"
+         "  --against=CODE  play the game of a code: you are player 1 with its cards,\n"
+         "                  player 2 places them as the recorded player did\n"
+         "  --replay=CODE   play a recorded game back, a card a second (a key or click\n"
+         "  --replay=N      goes faster); N: the Nth last game of the history, 1 the last\n"
          "  --history=FILE  keep the game history in FILE (default: quintgr.games in the\n"
          "                  user's data folder)\n"
          "  --no-history    keep no game history\n"
