@@ -139,14 +139,29 @@ void AddToHistory(const GameRecord& game) {
   }
   // The lock is held until the new file has replaced the old one.
   const int fd = OpenLocked(HistoryFileName);
-  std::string text;
-  const ReadResult read = ReadWhole(fd, text);
-  if (read == ReadResult::Unreadable) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kHistoryCap) {
     warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
-  } else if (!ReplaceFileSafely(HistoryFileName, HistoryWithGame(text, game))) {
-    warn("cannot write the game history \"" + HistoryFileName + "\"");
+    if (fd >= 0) ::close(fd);
+    return;
   }
-  if (fd >= 0) ::close(fd);
+  // The old bytes are copied a piece at a time, so a long history costs no
+  // memory; then the new line.
+  const auto write = [&](const PutBytes& put) {
+    char buf[65536];
+    char last = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      if (!put(std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+      last = buf[n - 1];
+    }
+    return put(HistoryAppendix(last, game));
+  };
+  if (!ReplaceFileSafely(HistoryFileName, write)) warn("cannot write the game history \"" + HistoryFileName + "\"");
+  ::close(fd);
 }
 
 bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::string& error) {

@@ -39,9 +39,11 @@ bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& erro
 // Every game record in the text of a history file, in file order. Each line
 // that is not one (blank lines aside) adds a warning "line N: why".
 std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::string>& warnings);
-// The text with the game's line added: every byte of text stays as it was
-// (a last line without its line end gets one first, so it stays a line of
-// its own).
+// What adding the game puts after a history file whose last byte is last
+// (0 for an empty file): its line and line end, after a line end first when
+// the last line has none, so that it stays a line of its own.
+std::string HistoryAppendix(char last, const GameRecord& game);
+// The text with the game added: every byte of text stays as it was.
 std::string HistoryWithGame(std::string_view text, const GameRecord& game);
 
 // The name with %XX for the bytes outside ! to ~, and for %; the reverse.

@@ -26,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "game/board.h"
@@ -115,11 +116,13 @@ std::string EntryLine(const HighScoreEntry& e) {
   return line;
 }
 
-bool WriteAll(int fd, const std::string& data, long failAfter) {
+// Writes data to fd; with failAfter >= 0 the write fails once that many
+// bytes in all (counted in written) have gone.
+bool WriteAll(int fd, std::string_view data, long failAfter, std::size_t& written) {
   std::size_t limit = data.size();
   bool injected = false;
-  if (failAfter >= 0 && static_cast<std::size_t>(failAfter) < limit) {
-    limit = static_cast<std::size_t>(failAfter);
+  if (failAfter >= 0 && written + limit > static_cast<std::size_t>(failAfter)) {
+    limit = static_cast<std::size_t>(failAfter) > written ? static_cast<std::size_t>(failAfter) - written : 0;
     injected = true;
   }
   std::size_t done = 0;
@@ -129,6 +132,7 @@ bool WriteAll(int fd, const std::string& data, long failAfter) {
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  written += done;
   return !injected;
 }
 
@@ -215,6 +219,11 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
 }
 
 bool ReplaceFileSafely(const std::string& path, const std::string& content, long failAfter) {
+  return ReplaceFileSafely(
+      path, [&content](const PutBytes& put) { return put(content); }, failAfter);
+}
+
+bool ReplaceFileSafely(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter) {
   namespace fs = std::filesystem;
   // Through a symbolic link the list goes where the link points.
   std::string target = path;
@@ -243,7 +252,8 @@ bool ReplaceFileSafely(const std::string& path, const std::string& content, long
   // The new file keeps the old one's permissions; failing to set them is no
   // reason to lose the list.
   (void)::fchmod(fd, mode);
-  bool ok = WriteAll(fd, content, failAfter);
+  std::size_t written = 0;
+  bool ok = write([&](std::string_view bytes) { return WriteAll(fd, bytes, failAfter, written); });
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(temp.data(), target.c_str()) == 0;

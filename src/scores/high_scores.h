@@ -4,7 +4,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace quintgr {
 
@@ -45,6 +47,11 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 // anything fails or path is no regular file we may write. failAfter >= 0
 // makes the write fail after that many bytes (for tests).
 bool ReplaceFileSafely(const std::string& path, const std::string& content, long failAfter = -1);
+// The same with the content given piece by piece: write hands each piece to
+// put, which returns false when it could not be written, and returns false
+// itself when the content could not be made.
+using PutBytes = std::function<bool(std::string_view bytes)>;
+bool ReplaceFileSafely(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter = -1);
 // Creates folder and its missing parents, each private to the user (0700).
 bool MakePrivateFolder(const std::string& folder);
 
