@@ -1,83 +1,25 @@
 // Program entry: reads the command line, installs the backend (the window, or
 // the headless script player) and hands over to the game's start-up.
-#include <poll.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "app/computer_turn.h"
-#include "app/game_loop.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/null/null_backend.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/machine.h"
-#include "platform/script.h"
-#include "screens/text_screens.h"
+#include "backends/headless/script.h"
 #ifdef QUINTGR_HAVE_SDL
-#include "platform/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 #endif
 
 namespace {
-
-#ifndef QUINTGR_HAVE_SDL
-// For a build without a window: no picture can be shown, so the graphics
-// layer reports its failure. Until then keys come from standard input. Once
-// standard input has ended, a read that must wait, or 5 s of polling, ends
-// the run with code 1 instead of waiting for ever.
-class NoDisplayBackend final : public platform::Backend {
- public:
-  bool OpenDisplay(platform::Machine&) override { return false; }
-
-  void Input(platform::Machine& m, platform::Request why) override {
-    const bool read = why == platform::Request::KeyRead || why == platform::Request::LineInput;
-    if (!m.keys.empty()) return;
-    if (!ended_) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      if (::poll(&p, 1, read ? -1 : 10) > 0) {
-        unsigned char c = 0;
-        if (::read(STDIN_FILENO, &c, 1) == 1) {
-          m.keys.push_back(c == '\n' ? 13 : c);
-          return;
-        }
-        ended_ = true;
-        endedAt_ = NowMs();
-      }
-      if (!ended_) return;
-    }
-    if (read || NowMs() - endedAt_ >= 5000) {
-      std::fputs("quintgr: standard input has ended\n", stderr);
-      Halt(1);
-    }
-    Sleep(m, 10);
-  }
-
-  void Sleep(platform::Machine&, int ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-
-  std::int64_t NowMs() override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - start_).count();
-  }
-
-  platform::DateTime Now() override { return platform::LocalDateTime(); }
-  void Tone(int) override {}
-  void Bell() override {}
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  bool ended_ = false;
-  std::int64_t endedAt_ = 0;
-};
-#endif
 
 // A script is read no further than this, whatever it is.
 constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
@@ -119,7 +61,7 @@ int WorkPercentFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  quintgr::Options options;
+  quintgr::Settings options;
   std::string error;
   if (!quintgr::ParseOptions(argc, argv, options, error)) BadCommandLine(error, true);
   // The transcript opens first, so that every end of the process is in it.
@@ -161,20 +103,14 @@ int main(int argc, char** argv) {
     backend = platform::MakeSdlBackend({options.scale, options.fullscreen, options.mute});
 #else
     std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
-    backend = std::make_unique<NoDisplayBackend>();
+    backend = platform::MakeNullBackend();
 #endif
   }
 
-  quintgr::ComputerOpponent = options.computer.has_value();
-  if (options.computer) {
-    quintgr::ComputerLevel = *options.computer;
-    quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
-  }
-  quintgr::ComputerThinksAside = !options.headless;
-  quintgr::DealNumber = options.deal;
+  if (options.computer) options.computerWorkPercent = WorkPercentFromEnvironment();
 
   SetCommandLine(options.positional);
   platform::TheMachine().mouse.installed = !options.noMouse;
   platform::SetBackend(std::move(backend));
-  quintgr::RunProgram();
+  quintgr::RunProgram(options);
 }

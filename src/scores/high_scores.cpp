@@ -37,7 +37,6 @@ namespace quintgr {
 
 std::string HighScoreFileName = "quintgr.hi";
 std::string HighScoreFolder;
-std::string DateText;
 const std::array<const char*, 12> MonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 long HighScoreWriteFailAfter = -1;
@@ -256,7 +255,7 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
   return true;
 }
 
-void UpdateHighScores() {
+void UpdateHighScores(bool computerOpponent) {
   const int total1 = Scores[0].Total;
   const int total2 = Scores[1].Total;
   HighScoreList list{};
@@ -266,7 +265,7 @@ void UpdateHighScores() {
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
     // The computer's results are never entered: they would soon fill the
     // list with its own games.
-    if (ComputerOpponent) {
+    if (computerOpponent) {
       list[1] = first;
     } else {
       list[1] = total1 > total2 ? first : second;
@@ -279,7 +278,7 @@ void UpdateHighScores() {
     // with a list that lacks its entries.
     if (!readable && ::access(HighScoreFileName.c_str(), F_OK) == 0) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!computerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && MakeHighScoreFolder()) WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);

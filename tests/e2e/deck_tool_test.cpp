@@ -16,7 +16,7 @@
 
 #include "e2e.h"
 #include "platform/picture.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 #include "platform/render.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 #include "window_driver.h"
 
 namespace {

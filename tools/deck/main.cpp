@@ -10,7 +10,7 @@
 
 #include "artwork.h"
 #include "deck_file.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 #include "sheet.h"
 
 namespace {

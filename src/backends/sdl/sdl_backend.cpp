@@ -32,7 +32,7 @@
 //
 // The window opens at the first OpenDisplay, Input or Sleep. When none can
 // be opened, the program ends as the graphics layer does without a display.
-#include "platform/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -50,8 +50,8 @@
 #include <vector>
 
 #include "platform/dos.h"
-#include "platform/host_input.h"
-#include "platform/present.h"
+#include "backends/shared/host_input.h"
+#include "backends/shared/present.h"
 #include "platform/render.h"
 
 namespace platform {

@@ -3,7 +3,7 @@
 // changed after; everything the work touches lives in a context owned by the
 // caller, and no C++ object is created between the setjmp and a possible
 // jump.
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 
 #include <png.h>
 

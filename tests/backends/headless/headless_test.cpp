@@ -8,10 +8,10 @@
 
 #include "e2e.h"
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/render.h"
-#include "platform/script.h"
+#include "backends/headless/script.h"
 
 using platform::DateTime;
 using platform::Machine;

@@ -1,7 +1,7 @@
 // The shown frame of the window and the page: the picture in output pixels,
 // the blinking cursor on the text screen only, the arrow while the driver
 // shows it; the 4:3 fit and the way back from an output point to a pixel.
-#include "platform/present.h"
+#include "backends/shared/present.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Key codes, code page 437 text, the BIOS buffer and the mouse queue (see
 // host_input.h).
-#include "platform/host_input.h"
+#include "backends/shared/host_input.h"
 
 #include <algorithm>
 

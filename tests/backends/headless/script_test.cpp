@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/script.h"
+#include "backends/headless/script.h"
 
 using platform::ParseScript;
 using platform::ScriptEvent;

@@ -1,6 +1,6 @@
 // Virtual time: calendar arithmetic on milliseconds since 1970-01-01 in the
 // proleptic Gregorian calendar, with no time zone and no leap seconds.
-#include "platform/virtual_clock.h"
+#include "backends/shared/virtual_clock.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 // Screen files out and pictures in: palette PNGs that read back as the EGA
 // colours, PNGs of other kinds converted to RGB, and clear failures for
 // files that are missing, broken or absurd.
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -10,16 +10,16 @@
 //     button change (or apply at once when no query could ever see it).
 // Each poll lets 10 ms pass. A read that can never be answered, or 5 s of
 // polling after the last event, ends the run with "end of script", code 3.
-#include "platform/headless.h"
+#include "backends/headless/headless.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "platform/dos.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 #include "platform/render.h"
-#include "platform/virtual_clock.h"
+#include "backends/shared/virtual_clock.h"
 
 namespace platform {
 

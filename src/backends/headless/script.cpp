@@ -4,7 +4,7 @@
 // single character after `key` is always taken literally. Shot names become
 // file names in the dump folder, so only plain names are accepted: letters,
 // digits, '_', '-' and '.', not starting with '.' and without "..".
-#include "platform/script.h"
+#include "backends/headless/script.h"
 
 #include <algorithm>
 #include <cctype>

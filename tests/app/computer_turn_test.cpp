@@ -48,7 +48,6 @@ class ComputerTurn : public ::testing::Test {
     ScoreTable = BuiltInScoreTable;
   }
   void TearDown() override {
-    ComputerThinksAside = true;
     MousePresent = false;
     ClearBoards();
   }
@@ -69,9 +68,10 @@ TEST_F(ComputerTurn, ItFillsTheEmptyCellAndThinksInNoVirtualTimeHeadless) {
         if (c != 4 || r != 2) Board[1][c][r] = ImageIndexOf(Deck[static_cast<std::size_t>(t++)]);
       }
     }
-    ComputerThinksAside = aside;
+    ComputerSetup setup;
+    setup.thinksAside = aside;
     backend_->nowMs = 0;
-    PrepareComputerPlayer();
+    PrepareComputerPlayer(setup);
     CellChosen = false;
     PickCellByComputer();
     EXPECT_TRUE(CellChosen);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
-#include "platform/script.h"
+#include "backends/headless/script.h"
 
 namespace platform {
 

@@ -27,7 +27,7 @@
 // so one address gives the same deal and the same clock hands as
 // --headless --clock. Delays still take their time, and a poll that finds
 // nothing new waits 10 ms, so the game keeps its pace.
-#include "platform/web_backend.h"
+#include "backends/web/web_backend.h"
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -38,10 +38,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "platform/host_input.h"
-#include "platform/present.h"
-#include "platform/virtual_clock.h"
-#include "platform/web_page.h"
+#include "backends/shared/host_input.h"
+#include "backends/shared/present.h"
+#include "backends/shared/virtual_clock.h"
+#include "backends/web/web_page.h"
 
 namespace platform {
 

@@ -141,9 +141,7 @@ TEST_F(TextScreensTest, AgainstTheComputerTheSecondNameIsShownAnswered) {
   ShowRulesScreen();
   Type("Ann\r");
   Type("Bob\r");  // must stay unread: the second prompt does not wait
-  ComputerOpponent = true;
-  AskPlayerNames(PlayerName[0], PlayerName[1]);
-  ComputerOpponent = false;
+  AskPlayerNames(PlayerName[0], PlayerName[1], true);
   EXPECT_EQ(PlayerName[0], "Ann");
   EXPECT_EQ(PlayerName[1], "Computer");
   EXPECT_EQ(backend_->pendingKeys.size(), 4u);

@@ -1,5 +1,5 @@
 // The shown frame, the 4:3 fit and the pointer mapping (see present.h).
-#include "platform/present.h"
+#include "backends/shared/present.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Input shared by the window and the browser page: key codes, typed text in
 // code page 437, the BIOS buffer's 15 places and the mouse queue that keeps
 // a quick click between two status queries.
-#include "platform/host_input.h"
+#include "backends/shared/host_input.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 // Other pages of the game open in the same browser are told of each store
 // and load the folder again, so that a game ending there merges its results
 // into the list as it now is instead of writing back an older one.
-#include "platform/web_page.h"
+#include "backends/web/web_page.h"
 
 #include <emscripten.h>
 
