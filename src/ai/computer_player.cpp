@@ -11,6 +11,7 @@
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
 // the built-in table were learned the same way by the build.
+#include "ai/parallel.h"
 #include "ai/computer_player.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
                                      std::max(settings.workPercent, 1) / 100));
   effort.threads = settings.threads > 0
                        ? settings.threads
-                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+                       : ThreadCount();
   auto values = std::make_shared<const Values>(LearnValues(table, effort));
   std::lock_guard lock(cacheMutex);
   cache[table] = values;
@@ -86,9 +87,9 @@ std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
   return ValuesFor(table, nullptr);
 }
 
-void PrepareComputer(const std::array<std::uint8_t, 10>& table) { ValuesFor(table, nullptr); }
+void PrepareComputer(const PointsTable& table) { ValuesFor(table, nullptr); }
 
-void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn) {
+void PrepareComputer(const PointsTable& table, const LearnSettings& learn) {
   ValuesFor(table, &learn);
 }
 

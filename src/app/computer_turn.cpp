@@ -26,6 +26,7 @@
 #include <system_error>
 #include <thread>
 
+#include "ai/parallel.h"
 #include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
@@ -119,7 +120,7 @@ bool EmptyCell(int column, int row) {
 
 void PrepareComputerPlayer(const ComputerSetup& setup) {
   Setup = setup;
-  const std::array<std::uint8_t, 10> table = ScoreTable;
+  const PointsTable table = ScoreTable;
   // The built-in table's values come with the program; another table's are
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
@@ -146,7 +147,7 @@ void PickCellByComputer() {
   settings.seed = TurnSeed(GameSeed, TurnNumber);
   settings.cancel = &CancelWork;
   // The search may spread over the cores; its choice does not depend on it.
-  settings.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  settings.threads = ai::ThreadCount();
 
   if (MousePresent) ShowPointer();
   FinishWork();  // the start-up preparation, on the first turn

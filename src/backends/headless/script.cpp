@@ -12,7 +12,9 @@
 #include <climits>
 #include <cstdio>
 
+#include "platform/keys.h"
 #include "platform/render.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -22,23 +24,20 @@ constexpr long kMaxWaitMs = 1000000000L;
 
 struct KeyName {
   const char* name;
-  std::vector<unsigned char> codes;
+  Key key;
 };
 
-const std::vector<KeyName>& KeyNames() {
-  static const std::vector<KeyName> names = [] {
-    std::vector<KeyName> n = {
-        {"Enter", {13}},     {"Esc", {27}},       {"Space", {32}},     {"Backspace", {8}},
-        {"Tab", {9}},        {"Up", {0, 72}},     {"Down", {0, 80}},   {"Left", {0, 75}},
-        {"Right", {0, 77}},  {"Home", {0, 71}},   {"End", {0, 79}},    {"PgUp", {0, 73}},
-        {"PgDn", {0, 81}},   {"Ins", {0, 82}},    {"Del", {0, 83}},
-    };
-    static const char* const fkeys[] = {"F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10"};
-    for (int i = 0; i < 10; ++i) n.push_back({fkeys[i], {0, static_cast<unsigned char>(59 + i)}});
-    return n;
-  }();
-  return names;
-}
+// The script's names of the keys without text (Space is typed text).
+// clang-format off
+constexpr KeyName kKeyNames[] = {
+    {"Enter", Key::Enter}, {"Esc", Key::Escape},   {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
+    {"Up", Key::Up},       {"Down", Key::Down},    {"Left", Key::Left},           {"Right", Key::Right},
+    {"Home", Key::Home},   {"End", Key::End},      {"PgUp", Key::PageUp},         {"PgDn", Key::PageDown},
+    {"Ins", Key::Insert},  {"Del", Key::Delete},   {"F1", Key::F1},               {"F2", Key::F2},
+    {"F3", Key::F3},       {"F4", Key::F4},        {"F5", Key::F5},               {"F6", Key::F6},
+    {"F7", Key::F7},       {"F8", Key::F8},        {"F9", Key::F9},               {"F10", Key::F10},
+};
+// clang-format on
 
 bool SameWord(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -71,41 +70,6 @@ bool ParseLong(std::string_view word, long& value) {
 }
 
 std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
-
-// Decodes one UTF-8 sequence at text[i]; false for a malformed one.
-bool DecodeUtf8(std::string_view text, std::size_t& i, char32_t& out) {
-  const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-  unsigned char b = byte(i);
-  int extra = 0;
-  char32_t c = 0;
-  if (b < 0x80) {
-    out = b;
-    ++i;
-    return true;
-  } else if ((b & 0xE0) == 0xC0) {
-    extra = 1;
-    c = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    extra = 2;
-    c = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    extra = 3;
-    c = b & 0x07;
-  } else {
-    return false;
-  }
-  if (i + static_cast<std::size_t>(extra) >= text.size()) return false;
-  for (int k = 1; k <= extra; ++k) {
-    unsigned char cb = byte(i + static_cast<std::size_t>(k));
-    if ((cb & 0xC0) != 0x80) return false;
-    c = (c << 6) | (cb & 0x3F);
-  }
-  static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kMin[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return false;
-  out = c;
-  i += static_cast<std::size_t>(extra) + 1;
-  return true;
-}
 
 std::string DescribeChar(char32_t c) {
   char buf[16];
@@ -153,9 +117,14 @@ class LineParser {
       Add(ScriptEvent::Key).codes = {c};
       return {};
     }
-    for (const KeyName& k : KeyNames()) {
+    if (SameWord(name, "Space")) {
+      Add(ScriptEvent::Key).codes = {' '};
+      return {};
+    }
+    for (const KeyName& k : kKeyNames) {
       if (SameWord(name, k.name)) {
-        Add(ScriptEvent::Key).codes = k.codes;
+        const std::vector<std::uint8_t> codes = KeyCodes(k.key);
+        Add(ScriptEvent::Key).codes.assign(codes.begin(), codes.end());
         return {};
       }
     }

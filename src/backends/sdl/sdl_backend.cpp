@@ -52,6 +52,7 @@
 #include "platform/dos.h"
 #include "backends/shared/host_input.h"
 #include "backends/shared/present.h"
+#include "backends/shared/wait_loop.h"
 #include "platform/render.h"
 
 namespace platform {
@@ -61,7 +62,6 @@ namespace {
 constexpr char kTitle[] = "Quintagridell";
 constexpr int kDisplayWidth = 640;   // the 4:3 shape at scale 1
 constexpr int kDisplayHeight = 480;
-constexpr std::int64_t kPollCapMs = 250;
 
 constexpr int kSampleRate = 44100;
 constexpr int kRampSamples = kSampleRate * 3 / 1000;  // 3 ms attack and release
@@ -75,11 +75,6 @@ constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
   return value && *value;
-}
-
-std::int64_t WallMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
 // The key of a key press that has no text, if it is one the machine knows.
@@ -269,7 +264,7 @@ class Speaker {
   int bellLeft_ = 0;
 };
 
-class SdlBackend final : public Backend {
+class SdlBackend final : public Backend, private WaitPrimitives {
  public:
   explicit SdlBackend(SdlConfig config)
       : config_(config), speaker_(config.mute), start_(std::chrono::steady_clock::now()) {
@@ -289,51 +284,12 @@ class SdlBackend final : public Backend {
 
   void Input(Machine& m, Request why) override {
     RequireWindow();
-    const bool read = why == Request::KeyRead || why == Request::LineInput;
-    mouse_.SetStarvedRead(read && m.keys.empty());
-    ApplyMouseQueue(m);
-    Pump(m);
-    if (read) {
-      while (m.keys.empty()) {
-        mouse_.SetStarvedRead(true);
-        ApplyMouseQueue(m);
-        PresentIfNeeded(m);
-        WaitOnce(m, -1);
-      }
-      mouse_.SetStarvedRead(false);
-      PresentIfNeeded(m);
-      freePoll_ = false;
-      return;
-    }
-    mouse_.SetStarvedRead(false);
-    if (arrived_ || freePoll_ || !m.keys.empty()) {
-      arrived_ = false;
-      freePoll_ = false;
-      PresentIfNeeded(m);
-      return;
-    }
-    const std::int64_t wall = WallMs();
-    const std::int64_t untilSecond = 1000 - wall % 1000 + 1;
-    const std::int64_t deadline = NowMs() + std::min(untilSecond, kPollCapMs);
-    while (!arrived_ && NowMs() < deadline) {
-      PresentIfNeeded(m);
-      WaitOnce(m, deadline);
-      ApplyMouseQueue(m);
-    }
-    arrived_ = false;
-    freePoll_ = true;
-    PresentIfNeeded(m);
+    loop_.Input(m, why);
   }
 
   void Sleep(Machine& m, int ms) override {
     RequireWindow();
-    const std::int64_t deadline = NowMs() + std::max(ms, 0);
-    Pump(m);
-    PresentIfNeeded(m);
-    while (NowMs() < deadline) {
-      WaitOnce(m, deadline);
-      PresentIfNeeded(m);
-    }
+    loop_.Sleep(m, ms);
   }
 
   std::int64_t NowMs() override {
@@ -474,7 +430,9 @@ class SdlBackend final : public Backend {
 
   bool CursorOn() { return CursorBlinkOn(NowMs()); }
 
-  void PresentIfNeeded(Machine& m) {
+  std::int64_t WaitClockMs() override { return NowMs(); }
+
+  void PresentIfNeeded(Machine& m) override {
     const bool blink = CursorOn();
     if (frame_.Stale(m, blink)) Present(m, blink);
   }
@@ -528,14 +486,14 @@ class SdlBackend final : public Backend {
 
   // --- Events ---------------------------------------------------------------
 
-  void Pump(Machine& m) {
+  void Pump(Machine& m) override {
     SDL_Event e;
     while (SDL_PollEvent(&e)) Handle(m, e);
   }
 
   // Blocks for one event, or until deadline (steady ms; -1 for none), waking
   // also for the cursor blink and to close an idle sound device.
-  void WaitOnce(Machine& m, std::int64_t deadline) {
+  void WaitOnce(Machine& m, std::int64_t deadline) override {
     const std::int64_t now = NowMs();
     std::int64_t due = deadline;
     auto earliest = [&due](std::int64_t t) {
@@ -568,10 +526,7 @@ class SdlBackend final : public Backend {
           case SDL_WINDOWEVENT_CLOSE:
             Halt(0);
           case SDL_WINDOWEVENT_FOCUS_LOST:
-            if (hostButtons_ != 0) {
-              hostButtons_ = 0;
-              QueueButtons(m, 0);
-            }
+            loop_.ReleaseAll(m);
             break;
           default:
             frame_.Invalidate();  // exposed, resized, shown...
@@ -608,13 +563,13 @@ class SdlBackend final : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        const int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                        : e.button.button == SDL_BUTTON_MIDDLE                                    ? 4
-                                                                                                  : 0;
+        const int bit = e.button.button == SDL_BUTTON_LEFT     ? kLeftButtonBit
+                        : e.button.button == SDL_BUTTON_RIGHT  ? kRightButtonBit
+                        : e.button.button == SDL_BUTTON_MIDDLE ? kMiddleButtonBit
+                                                               : 0;
         if (bit == 0 || !m.mouse.installed) break;
-        hostButtons_ = e.type == SDL_MOUSEBUTTONDOWN ? hostButtons_ | bit : hostButtons_ & ~bit;
         QueueMove(m, e.button.x, e.button.y);
-        QueueButtons(m, hostButtons_);
+        loop_.Press(m, bit, e.type == SDL_MOUSEBUTTONDOWN);
         break;
       }
       default:
@@ -623,7 +578,7 @@ class SdlBackend final : public Backend {
   }
 
   void Push(Machine& m, const std::vector<std::uint8_t>& codes) {
-    if (PushKey(m, codes)) arrived_ = true;
+    if (PushKey(m, codes)) loop_.Arrived();
   }
 
   void ToggleFullscreen() {
@@ -658,16 +613,9 @@ class SdlBackend final : public Backend {
     WindowToOutput(wx, wy, ox, oy);
     int x = 0, y = 0;
     OutputToScreen(OutputPicture(), ox, oy, x, y);
-    if (mouse_.Move(m, x, y)) arrived_ = true;
+    loop_.Move(m, x, y);
   }
 
-  void QueueButtons(Machine& m, int mask) {
-    if (mouse_.Buttons(m, mask)) arrived_ = true;
-  }
-
-  void ApplyMouseQueue(Machine& m) {
-    if (mouse_.Apply(m)) arrived_ = true;
-  }
 
   SdlConfig config_;
   Speaker speaker_;
@@ -684,11 +632,8 @@ class SdlBackend final : public Backend {
   Frame frame_{PackArgb};
   bool systemCursorHidden_ = false;
 
-  bool arrived_ = false;      // input reached the machine since the last poll returned
-  bool freePoll_ = false;     // the next poll returns at once
   bool swallowText_ = false;  // the text of Alt+Enter
-  int hostButtons_ = 0;
-  MouseQueue mouse_;
+  WaitLoop loop_{*this};
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/render.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
@@ -24,46 +25,15 @@ std::size_t QueuedKeys(const std::deque<std::uint8_t>& keys) {
 
 }  // namespace
 
-std::vector<std::uint8_t> KeyCodes(HostKey key) {
-  switch (key) {
-    case HostKey::Enter: return {13};
-    case HostKey::Escape: return {27};
-    case HostKey::Backspace: return {8};
-    case HostKey::Tab: return {9};
-    case HostKey::Up: return {0, 72};
-    case HostKey::Down: return {0, 80};
-    case HostKey::Left: return {0, 75};
-    case HostKey::Right: return {0, 77};
-    case HostKey::Home: return {0, 71};
-    case HostKey::End: return {0, 79};
-    case HostKey::PageUp: return {0, 73};
-    case HostKey::PageDown: return {0, 81};
-    case HostKey::Insert: return {0, 82};
-    case HostKey::Delete: return {0, 83};
-    default: break;
-  }
-  const int f = static_cast<int>(key) - static_cast<int>(HostKey::F1);
-  return {0, static_cast<std::uint8_t>(59 + f)};
-}
-
 std::vector<std::uint8_t> TextCodes(std::string_view s) {
   std::vector<std::uint8_t> out;
   std::size_t i = 0;
   while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-    ++i;
-    if (extra < 0) continue;
-    char32_t c = extra == 0 ? b : static_cast<char32_t>(b & (0x3F >> extra));
-    bool ok = true;
-    for (int k = 0; k < extra; ++k, ++i) {
-      if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      c = c << 6 | (static_cast<unsigned char>(s[i]) & 0x3Fu);
+    char32_t c = 0;
+    if (!DecodeUtf8(s, i, c)) {
+      ++i;  // a malformed byte is skipped, and so is each stray one after it
+      continue;
     }
-    if (!ok) continue;
     const int code = UnicodeToCp437(c);
     if (code >= 32 && code != 127) out.push_back(static_cast<std::uint8_t>(code));
   }

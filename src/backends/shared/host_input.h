@@ -10,24 +10,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 namespace platform {
 
-// The keys that have no text. The keypad's cursor keys count as the cursor
-// block when Num Lock is off (the window tells that itself; a browser
-// reports them as the cursor keys already).
-// clang-format off
-enum class HostKey {
-  Enter, Escape, Backspace, Tab,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10,
-};
-// clang-format on
-
-// The codes a key puts into the keyboard buffer: one for a control key, 0
-// and the second code for an extended key.
-std::vector<std::uint8_t> KeyCodes(HostKey key);
+// The keys that have no text, with their codes (KeyCodes, platform/keys.h).
+// The keypad's cursor keys count as the cursor block when Num Lock is off
+// (the window tells that itself; a browser reports them as the cursor keys
+// already).
+using HostKey = Key;
 
 // The code page 437 codes of typed text (UTF-8): characters that code page
 // 437 lacks, control characters and DEL give nothing; malformed bytes are

@@ -40,14 +40,15 @@
 
 #include "backends/shared/host_input.h"
 #include "backends/shared/present.h"
+#include "backends/shared/wait_loop.h"
 #include "backends/shared/virtual_clock.h"
 #include "backends/web/web_page.h"
+#include "platform/utf8.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::int64_t kPollCapMs = 250;
 
 // A key press without text, by its name in the page's key events.
 std::optional<HostKey> KeyNamed(std::string_view key) {
@@ -79,20 +80,18 @@ std::optional<HostKey> KeyNamed(std::string_view key) {
 // Whether the key value is one character (a key with text).
 bool OneCharacter(std::string_view key) {
   if (key.empty()) return false;
-  const auto b = static_cast<unsigned char>(key[0]);
-  const std::size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  return length == key.size();
+  std::size_t at = 0;
+  char32_t c = 0;
+  return DecodeUtf8(key, at, c) && at == key.size();
 }
 
-std::int64_t WallMs() {
-  using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-class WebBackend final : public Backend {
+class WebBackend final : public Backend, private WaitPrimitives {
  public:
   explicit WebBackend(WebConfig config) : config_(config), start_(emscripten_get_now()), machine_(&TheMachine()) {
-    if (config_.clock) clock_.emplace(*config_.clock);
+    if (config_.clock) {
+      clock_.emplace(*config_.clock);
+      loop_.UseVirtualClock(&*clock_);
+    }
     const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_keydown_callback(doc, this, true, &WebBackend::OnKey);
     emscripten_set_mousedown_callback(doc, this, true, &WebBackend::OnMouse);
@@ -119,61 +118,9 @@ class WebBackend final : public Backend {
 
   bool OpenDisplay(Machine&) override { return true; }
 
-  void Input(Machine& m, Request why) override {
-    const bool read = why == Request::KeyRead || why == Request::LineInput;
-    mouse_.SetStarvedRead(read && m.keys.empty());
-    ApplyMouseQueue(m);
-    if (read) {
-      while (m.keys.empty()) {
-        mouse_.SetStarvedRead(true);
-        ApplyMouseQueue(m);
-        PresentIfNeeded(m);
-        if (!m.keys.empty()) break;
-        web::ReportState(true, keysReceived_);
-        WaitUntil(m, -1);
-      }
-      web::ReportState(false, keysReceived_);
-      mouse_.SetStarvedRead(false);
-      PresentIfNeeded(m);
-      freePoll_ = false;
-      return;
-    }
-    mouse_.SetStarvedRead(false);
-    if (clock_) {
-      clock_->Pass(VirtualClock::kPollMs);
-      PresentIfNeeded(m);
-      if (!arrived_ && m.keys.empty()) WaitUntil(m, RealMs() + VirtualClock::kPollMs);
-      arrived_ = false;
-      PresentIfNeeded(m);
-      return;
-    }
-    if (arrived_ || freePoll_ || !m.keys.empty()) {
-      arrived_ = false;
-      freePoll_ = false;
-      PresentIfNeeded(m);
-      return;
-    }
-    const std::int64_t untilSecond = 1000 - WallMs() % 1000 + 1;
-    const std::int64_t deadline = RealMs() + std::min(untilSecond, kPollCapMs);
-    while (!arrived_ && RealMs() < deadline) {
-      PresentIfNeeded(m);
-      WaitUntil(m, deadline);
-      ApplyMouseQueue(m);
-    }
-    arrived_ = false;
-    freePoll_ = true;
-    PresentIfNeeded(m);
-  }
+  void Input(Machine& m, Request why) override { loop_.Input(m, why); }
 
-  void Sleep(Machine& m, int ms) override {
-    if (clock_) clock_->Pass(ms);
-    const std::int64_t deadline = RealMs() + std::max(ms, 0);
-    PresentIfNeeded(m);
-    while (RealMs() < deadline) {
-      WaitUntil(m, deadline);
-      PresentIfNeeded(m);
-    }
-  }
+  void Sleep(Machine& m, int ms) override { loop_.Sleep(m, ms); }
 
   std::int64_t NowMs() override { return clock_ ? clock_->NowMs() : RealMs(); }
 
@@ -190,9 +137,11 @@ class WebBackend final : public Backend {
  private:
   std::int64_t RealMs() const { return static_cast<std::int64_t>(emscripten_get_now() - start_); }
 
+  std::int64_t WaitClockMs() override { return RealMs(); }
+
   // Waits for an event or until deadline (real ms; -1 for none), waking also
-  // for the cursor blink.
-  void WaitUntil(const Machine& m, std::int64_t deadline) {
+  // for the cursor blink; the page's handlers run meanwhile.
+  void WaitOnce(Machine& m, std::int64_t deadline) override {
     const std::int64_t now = RealMs();
     std::int64_t due = deadline;
     if (m.mode == ScreenMode::Text) {
@@ -203,7 +152,7 @@ class WebBackend final : public Backend {
     web::Wait(due < 0 ? -1.0 : static_cast<double>(due - now));
   }
 
-  void PresentIfNeeded(const Machine& m) {
+  void PresentIfNeeded(Machine& m) override {
     const bool blink = CursorBlinkOn(RealMs());
     if (!frame_.Stale(m, blink)) return;
     web::ShowPixels(frame_.Compose(m, blink).data());
@@ -216,13 +165,11 @@ class WebBackend final : public Backend {
     web::PlaceCanvas(picture_.x, picture_.y, picture_.w, picture_.h);
   }
 
-  void ApplyMouseQueue(Machine& m) {
-    if (mouse_.Apply(m)) arrived_ = true;
-  }
+  void WaitingForKey(bool waiting) override { web::ReportState(waiting, keysReceived_); }
 
   // Something arrived for a program that waits.
   void Arrived() {
-    arrived_ = true;
+    loop_.Arrived();
     web::Wake();
   }
 
@@ -237,13 +184,12 @@ class WebBackend final : public Backend {
     if (!machine_ || !machine_->mouse.installed) return;
     int x = 0, y = 0;
     OutputToScreen(picture_, clientX, clientY, x, y);
-    if (mouse_.Move(*machine_, x, y)) Arrived();
+    if (loop_.Move(*machine_, x, y)) Arrived();
   }
 
   void SetButtons(int mask) {
     if (!machine_ || !machine_->mouse.installed) return;
-    buttons_ = mask;
-    if (mouse_.Buttons(*machine_, mask)) Arrived();
+    if (loop_.Buttons(*machine_, mask)) Arrived();
     web::Wake();
   }
 
@@ -280,13 +226,17 @@ class WebBackend final : public Backend {
       default: break;
     }
     if (!b.config_.mute) web::UnlockAudio();
-    const int bit = e->button == 0 ? 1 : e->button == 2 ? 2 : e->button == 1 ? 4 : 0;
+    const int bit = e->button == 0   ? kLeftButtonBit
+                    : e->button == 2 ? kRightButtonBit
+                    : e->button == 1 ? kMiddleButtonBit
+                                     : 0;
     if (bit == 0) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     // Only presses on the picture count; a release counts anywhere.
     if (down && !OverPicture(b.picture_, x, y)) return EM_FALSE;
     b.MoveTo(x, y);
-    b.SetButtons(down ? b.buttons_ | bit : b.buttons_ & ~bit);
+    const int held = b.loop_.ButtonsHeld();
+    b.SetButtons(down ? held | bit : held & ~bit);
     return EM_TRUE;
   }
 
@@ -301,8 +251,9 @@ class WebBackend final : public Backend {
       }
     }
     if (point) b.MoveTo(point->clientX + 0.5, point->clientY + 0.5);
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) b.SetButtons(b.buttons_ | 1);
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) b.SetButtons(b.buttons_ & ~1);
+    const int held = b.loop_.ButtonsHeld();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) b.SetButtons(held | kLeftButtonBit);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) b.SetButtons(held & ~kLeftButtonBit);
     return EM_TRUE;  // no scrolling, no zoom, no mouse events made up from the touch
   }
 
@@ -314,7 +265,7 @@ class WebBackend final : public Backend {
 
   static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
-    if (b.buttons_ != 0) b.SetButtons(0);
+    if (b.loop_.ButtonsHeld() != 0) b.SetButtons(0);
     return EM_FALSE;
   }
 
@@ -324,11 +275,8 @@ class WebBackend final : public Backend {
   Machine* machine_;
   Frame frame_{PackRgbaBytes};
   Rect picture_;
-  MouseQueue mouse_;
-  int buttons_ = 0;
   long keysReceived_ = 0;
-  bool arrived_ = false;   // input reached the machine since the last poll returned
-  bool freePoll_ = false;  // the next poll returns at once
+  WaitLoop loop_{*this};
 };
 
 }  // namespace
