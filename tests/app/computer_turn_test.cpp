@@ -13,7 +13,7 @@
 #include "app/startup.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "game/hands.h"
 #include "platform/graph.h"
@@ -36,12 +36,7 @@ class PointerBackend : public testing_support::FakeBackend {
 class ComputerTurn : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<PointerBackend>();
-    backend_ = backend.get();
-    platform::SetBackend(std::move(backend));
-    platform::TheMachine() = platform::Machine{};
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    backend_ = &testing_support::InstallGraphicsBackend<PointerBackend>();
     InitClock();
     MouseReset();
     ClearBoards();

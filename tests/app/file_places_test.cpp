@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
@@ -56,9 +56,7 @@ class HighScorePlace : public ::testing::Test {
     fs::create_directories(dir_);
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     DateText = " 5 JUN 1990";
     Scores[0].Total = 40;
     Scores[1].Total = 30;

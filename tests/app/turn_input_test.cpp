@@ -15,7 +15,7 @@
 #include "app/startup.h"
 #include "app/turn_input.h"
 #include "devices/clock.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "platform/font.h"
 #include "platform/graph.h"
@@ -85,12 +85,7 @@ class HandBackend : public testing_support::FakeBackend {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<HandBackend>();
-    hand_ = backend.get();
-    platform::SetBackend(std::move(backend));
-    platform::TheMachine() = platform::Machine{};
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    hand_ = &testing_support::InstallGraphicsBackend<HandBackend>();
     InitClock();
     ClearBoards();
     BuildCursorImage();

@@ -9,7 +9,7 @@
 
 #include "devices/clock.h"
 #include "devices/mouse.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 
@@ -45,12 +45,7 @@ struct Redrawn {
 class Clock : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto backend = std::make_unique<TimedKeyBackend>();
-    backend_ = backend.get();
-    platform::SetBackend(std::move(backend));
-    platform::TheMachine() = platform::Machine{};
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    backend_ = &testing_support::InstallGraphicsBackend<TimedKeyBackend>();
     InitClock();
     MouseReset();
     SetColor(1);

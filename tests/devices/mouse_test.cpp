@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "devices/mouse.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/crt.h"
 #include "platform/machine.h"
 
@@ -32,18 +32,11 @@ class ButtonsBackend : public testing_support::FakeBackend {
   }
 };
 
-ButtonsBackend& InstallButtonsBackend() {
-  auto backend = std::make_unique<ButtonsBackend>();
-  ButtonsBackend& ref = *backend;
-  platform::SetBackend(std::move(backend));
-  platform::TheMachine() = platform::Machine{};
-  return ref;
-}
 
 platform::MouseDriver& Driver() { return platform::TheMachine().mouse; }
 
 TEST(Mouse, ResetFindsTheDriverAndStatusReadsPositionAndMask) {
-  testing_support::InstallFakeBackend();
+  testing_support::InstallBackend();
   EXPECT_TRUE(MouseReset());
   Driver().x = 123;
   Driver().y = 45;
@@ -62,7 +55,7 @@ TEST(Mouse, ResetFindsTheDriverAndStatusReadsPositionAndMask) {
 }
 
 TEST(Mouse, AThirdButtonLeavesBothFlagsAsTheyWere) {
-  testing_support::InstallFakeBackend();
+  testing_support::InstallBackend();
   MouseReset();
   for (int mask = 4; mask <= 7; ++mask) {
     for (int before = 0; before <= 3; ++before) {
@@ -78,7 +71,7 @@ TEST(Mouse, AThirdButtonLeavesBothFlagsAsTheyWere) {
 }
 
 TEST(Mouse, WithoutADriverNothingHappensAndStatusReadsZero) {
-  testing_support::InstallFakeBackend();
+  testing_support::InstallBackend();
   Driver().installed = false;
   Driver().buttons = 3;
   Driver().x = 200;
@@ -99,7 +92,7 @@ TEST(Mouse, WithoutADriverNothingHappensAndStatusReadsZero) {
 }
 
 TEST(Mouse, PointerCallsReachTheDriver) {
-  testing_support::InstallFakeBackend();
+  testing_support::InstallBackend();
   MouseReset();
   SetPointerRange(10, 20, 300, 200);
   EXPECT_EQ(Driver().minX, 10);
@@ -116,7 +109,7 @@ TEST(Mouse, PointerCallsReachTheDriver) {
 }
 
 TEST(Mouse, WaitClickOrKeyConsumesEveryKeyAndWaitsForTheButtonsUp) {
-  ButtonsBackend& backend = InstallButtonsBackend();
+  ButtonsBackend& backend = testing_support::InstallBackend<ButtonsBackend>();
   MouseReset();
   // Three keys typed before the wait: all consumed, none left for later.
   platform::TheMachine().keys = {'a', 0, 72, 'c'};
@@ -128,7 +121,7 @@ TEST(Mouse, WaitClickOrKeyConsumesEveryKeyAndWaitsForTheButtonsUp) {
 
   // A key ends the first step while the left button is held: the wait goes
   // on until the button is released.
-  ButtonsBackend& held = InstallButtonsBackend();
+  ButtonsBackend& held = testing_support::InstallBackend<ButtonsBackend>();
   MouseReset();
   platform::TheMachine().keys = {'x'};
   held.masks = {0, 1, 1, 1, 0};
@@ -137,7 +130,7 @@ TEST(Mouse, WaitClickOrKeyConsumesEveryKeyAndWaitsForTheButtonsUp) {
   EXPECT_TRUE(platform::TheMachine().keys.empty());
 
   // A click with both buttons, released one at a time.
-  ButtonsBackend& click = InstallButtonsBackend();
+  ButtonsBackend& click = testing_support::InstallBackend<ButtonsBackend>();
   MouseReset();
   click.masks = {0, 0, 3, 2, 2, 0};
   WaitClickOrKey();
@@ -145,7 +138,7 @@ TEST(Mouse, WaitClickOrKeyConsumesEveryKeyAndWaitsForTheButtonsUp) {
 }
 
 TEST(Mouse, WaitClickOrKeyWithoutADriverEndsOnAKey) {
-  testing_support::FakeBackend& backend = testing_support::InstallFakeBackend();
+  testing_support::FakeBackend& backend = testing_support::InstallBackend();
   Driver().installed = false;
   Driver().buttons = 1;  // not seen without a driver
   backend.pendingKeys = {'q'};

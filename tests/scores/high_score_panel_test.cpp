@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "platform/font.h"
 #include "platform/graph.h"
@@ -46,9 +46,7 @@ int Pixel(int x, int y) { return platform::TheMachine().gfx.pages[0][static_cast
 class Panel : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     DateText = kDate;
     Scores[0].Total = 40;
     Scores[1].Total = 30;

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
@@ -43,9 +43,7 @@ class HighScores : public ::testing::Test {
     fs::create_directories(dir_);
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     DateText = kDate;
     HighScoreWriteFailAfter = -1;
   }
@@ -92,7 +90,7 @@ TEST(DateText, DayMonthAndYearInElevenCharacters) {
   EXPECT_EQ(FormatDateText(1990, 6, 5), " 5 JUN 1990");
   EXPECT_EQ(FormatDateText(2024, 12, 31), "31 DEC 2024");
   EXPECT_EQ(FormatDateText(1990, 1, 10), "10 JAN 1990");
-  testing_support::FakeBackend& backend = testing_support::InstallFakeBackend();
+  testing_support::FakeBackend& backend = testing_support::InstallBackend();
   backend.start = platform::DateTime{2001, 9, 9, 1, 46, 40, 0, 0};
   MakeDateText();
   EXPECT_EQ(DateText, " 9 SEP 2001");

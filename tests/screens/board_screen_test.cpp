@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "app/startup.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/board.h"
 #include "platform/font.h"
 #include "platform/graph.h"
@@ -80,9 +80,7 @@ bool PictureAt(int x0, int y0, int seed) {
 class BoardScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     ClearBoards();
   }
 };

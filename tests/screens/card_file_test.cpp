@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
@@ -71,7 +71,7 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& bytes)
 class CardFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    testing_support::InstallFakeBackend();
+    testing_support::InstallBackend();
     for (auto& image : CardImages) image.clear();
     old_ = fs::current_path();
     dir_ = fs::path(QG_BINARY_DIR) / "gameplay-runs" /

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/hands.h"
 #include "platform/machine.h"
 #include "platform/render.h"
@@ -62,7 +62,7 @@ std::string Padded(const std::string& row) { return row + " "; }
 class TextScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &testing_support::InstallFakeBackend();
+    backend_ = &testing_support::InstallBackend();
     ScoreTable = BuiltInScoreTable;
   }
   void TearDown() override { ScoreTable = BuiltInScoreTable; }

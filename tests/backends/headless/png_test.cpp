@@ -10,7 +10,7 @@
 #include <cstdio>
 
 #include "e2e.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/graph.h"
 
 namespace {
@@ -21,9 +21,7 @@ using platform::kScreenWidth;
 std::string Temp(const std::string& name) { return ::testing::TempDir() + "png_" + name; }
 
 TEST(PngTest, ScreenShotReadsBackAsTheEgaColours) {
-  testing_support::InstallFakeBackend();
-  int driver = EGA, mode = EGAHi;
-  InitGraph(driver, mode, "");
+  testing_support::InstallGraphicsBackend();
   SetBkColor(1);
   for (int c = 0; c < 16; ++c) {
     SetFillStyle(SolidFill, c);
