@@ -42,6 +42,8 @@ TEST(HostInput, TextIsMappedToCodePage437) {
        "A",
        {'A'}},  // a malformed one is skipped, the rest stays
       {"\xFF\xFEz", {'z'}},
+      {"\xC1\x81z", {'z'}},          // an overlong 'A' is malformed, as in a script
+      {"\xED\xA0\x80z", {'z'}},     // so is a surrogate
   };
   for (const auto& c : cases) EXPECT_EQ(platform::TextCodes(c.text), c.codes) << c.text;
 }
