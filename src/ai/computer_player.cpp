@@ -11,7 +11,6 @@
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
 // the built-in table were learned the same way by the build.
-#include "ai/parallel.h"
 #include "ai/computer_player.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include <thread>
 
 #include "ai/levels.h"
+#include "ai/parallel.h"
 #include "ai/search.h"
 #include "ai/values.h"
 

@@ -11,8 +11,8 @@
 
 #include "app/computer_turn.h"
 #include "app/prompts.h"
-#include "app/turn_state.h"
 #include "app/turn_input.h"
+#include "app/turn_state.h"
 #include "devices/mouse.h"
 #include "game/board.h"
 #include "platform/dos.h"

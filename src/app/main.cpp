@@ -1,6 +1,5 @@
 // Program entry: reads the command line, installs the backend (the window, or
 // the headless script player) and hands over to the game's start-up.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -9,12 +8,12 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/headless/headless.h"
+#include "backends/headless/script.h"
 #include "backends/null/null_backend.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "backends/headless/headless.h"
 #include "platform/machine.h"
-#include "backends/headless/script.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/sdl_backend.h"
 #endif
@@ -61,56 +60,56 @@ int WorkPercentFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  quintgr::Settings options;
+  quintgr::Settings settings;
   std::string error;
-  if (!quintgr::ParseOptions(argc, argv, options, error)) BadCommandLine(error, true);
+  if (!quintgr::ParseOptions(argc, argv, settings, error)) BadCommandLine(error, true);
   // The transcript opens first, so that every end of the process is in it.
-  if (!options.log.empty()) {
-    if (std::FILE* probe = std::fopen(options.log.c_str(), "w")) {
+  if (!settings.log.empty()) {
+    if (std::FILE* probe = std::fopen(settings.log.c_str(), "w")) {
       std::fclose(probe);
     } else {
-      BadCommandLine("cannot write log file \"" + options.log + "\"", false);
+      BadCommandLine("cannot write log file \"" + settings.log + "\"", false);
     }
-    platform::OpenTranscript(options.log);
+    platform::OpenTranscript(settings.log);
   }
-  if (options.help) {
+  if (settings.help) {
     std::cout << quintgr::UsageText() << std::flush;
     Halt(0);
   }
-  if (options.version) {
+  if (settings.version) {
     std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
     Halt(0);
   }
 
   std::unique_ptr<platform::Backend> backend;
-  if (options.headless) {
+  if (settings.headless) {
     platform::HeadlessConfig config;
-    if (!options.script.empty()) {
+    if (!settings.script.empty()) {
       std::string text;
-      if (!ReadWholeFile(options.script, text)) {
-        BadCommandLine("cannot read script file \"" + options.script + "\" (missing, unreadable or over 64 MB)", false);
+      if (!ReadWholeFile(settings.script, text)) {
+        BadCommandLine("cannot read script file \"" + settings.script + "\" (missing, unreadable or over 64 MB)", false);
       }
       if (!platform::ParseScript(text, config.events, error)) {
         std::cerr << error << "\n" << std::flush;
         Halt(2);
       }
     }
-    config.start = options.clock ? *options.clock : platform::LocalDateTime();
-    config.dumpDir = options.dump;
+    config.start = settings.clock ? *settings.clock : platform::LocalDateTime();
+    config.dumpDir = settings.dump;
     backend = platform::MakeHeadlessBackend(std::move(config));
   } else {
 #ifdef QUINTGR_HAVE_SDL
-    backend = platform::MakeSdlBackend({options.scale, options.fullscreen, options.mute});
+    backend = platform::MakeSdlBackend({settings.scale, settings.fullscreen, settings.mute});
 #else
     std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
     backend = platform::MakeNullBackend();
 #endif
   }
 
-  if (options.computer) options.computerWorkPercent = WorkPercentFromEnvironment();
+  if (settings.computer) settings.computerWorkPercent = WorkPercentFromEnvironment();
 
-  SetCommandLine(options.positional);
-  platform::TheMachine().mouse.installed = !options.noMouse;
+  SetCommandLine(settings.positional);
+  platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(std::move(backend));
-  quintgr::RunProgram(options);
+  quintgr::RunProgram(settings);
 }

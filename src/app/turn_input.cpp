@@ -10,8 +10,8 @@
 // the arrow keys.
 #include "app/turn_input.h"
 
-#include "app/turn_state.h"
 #include "app/prompts.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "game/board.h"
 #include "platform/crt.h"

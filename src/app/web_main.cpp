@@ -13,11 +13,11 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/web/web_backend.h"
+#include "backends/web/web_page.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "backends/web/web_backend.h"
-#include "backends/web/web_page.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e.h"
 #include "backends/headless/png_io.h"
+#include "e2e.h"
 #include "window_driver.h"
 
 namespace {

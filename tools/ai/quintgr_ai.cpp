@@ -21,9 +21,9 @@
 #include <thread>
 #include <vector>
 
-#include "ai/parallel.h"
 #include "ai/computer_player.h"
 #include "ai/levels.h"
+#include "ai/parallel.h"
 #include "ai/search.h"
 #include "ai/values.h"
 #include "game/cards.h"

@@ -16,10 +16,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/dos.h"
 #include "backends/headless/png_io.h"
-#include "platform/render.h"
 #include "backends/shared/virtual_clock.h"
+#include "platform/dos.h"
+#include "platform/render.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/backend.h"
 #include "backends/headless/script.h"
+#include "platform/backend.h"
 
 namespace platform {
 

@@ -49,10 +49,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
 #include "backends/shared/host_input.h"
 #include "backends/shared/present.h"
 #include "backends/shared/wait_loop.h"
+#include "platform/dos.h"
 #include "platform/render.h"
 
 namespace platform {

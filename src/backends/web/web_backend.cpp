@@ -40,8 +40,8 @@
 
 #include "backends/shared/host_input.h"
 #include "backends/shared/present.h"
-#include "backends/shared/wait_loop.h"
 #include "backends/shared/virtual_clock.h"
+#include "backends/shared/wait_loop.h"
 #include "backends/web/web_page.h"
 #include "platform/utf8.h"
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/headless.h"
+#include "backends/headless/script.h"
 #include "e2e.h"
 #include "platform/backend.h"
-#include "backends/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/render.h"
-#include "backends/headless/script.h"
 
 using platform::DateTime;
 using platform::Machine;
