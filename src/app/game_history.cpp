@@ -9,17 +9,16 @@
 #include <cerrno>
 #include <iostream>
 
-#include "app/computer_turn.h"
 #include "app/file_places.h"
-#include "app/game_loop.h"
 #include "app/turn_players.h"
+#include "app/turn_state.h"
 #include "game/board.h"
 #include "game/game_code.h"
 #include "game/hands.h"
 #include "game/history_line.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "platform/render.h"
-#include "scores/high_scores.h"
 #include "screens/text_screens.h"
 
 namespace quintgr {
@@ -90,12 +89,12 @@ ReadResult ReadWhole(int fd, std::string& text) {
   return ok ? ReadResult::Read : ReadResult::Unreadable;
 }
 
-PlayerKind KindOf(int player) {
+PlayerKind KindOf(int player, const Settings& settings) {
   switch (TurnPlayers[static_cast<std::size_t>(player)]) {
     case TurnPlayer::Computer:
-      return ComputerLevel == ai::Level::Easy   ? PlayerKind::ComputerEasy
-             : ComputerLevel == ai::Level::Hard ? PlayerKind::ComputerHard
-                                                : PlayerKind::ComputerNormal;
+      return settings.computer == ai::Level::Easy   ? PlayerKind::ComputerEasy
+             : settings.computer == ai::Level::Hard ? PlayerKind::ComputerHard
+                                                    : PlayerKind::ComputerNormal;
     case TurnPlayer::Recorded:
       return PlayerKind::Recorded;
     default:
@@ -110,7 +109,7 @@ std::string DefaultHistoryFile() {
   return folder.empty() ? "" : folder + "/quintgr.games";
 }
 
-GameRecord RecordOfThisGame() {
+GameRecord RecordOfThisGame(const Settings& settings) {
   GameRecord g;
   const DosDate d = GetDate();
   const DosTime t = GetTime();
@@ -120,7 +119,7 @@ GameRecord RecordOfThisGame() {
   for (std::size_t k = 0; k < 25; ++k) g.cards[k] = Deck[k + 1];
   for (int p = 0; p < 2; ++p) {
     RecordedPlayer& player = g.players[static_cast<std::size_t>(p)];
-    player.kind = KindOf(p);
+    player.kind = KindOf(p, settings);
     player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
     player.cells = PlacedCells[static_cast<std::size_t>(p)];
     player.total = Scores[static_cast<std::size_t>(p)].Total;
@@ -133,7 +132,7 @@ void AddToHistory(const GameRecord& game) {
   const auto warn = [](const std::string& why) {
     std::cerr << "quintgr: " << why << "; this game is not in the history\n" << std::flush;
   };
-  if (!MakePrivateFolder(HistoryFolder)) {
+  if (!platform::MakeFolders(HistoryFolder)) {
     warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
     return;
   }
@@ -147,7 +146,7 @@ void AddToHistory(const GameRecord& game) {
   }
   // The old bytes are copied a piece at a time, so a long history costs no
   // memory; then the new line.
-  const auto write = [&](const PutBytes& put) {
+  const auto write = [&](const platform::PutBytes& put) {
     char buf[65536];
     char last = 0;
     for (;;) {
@@ -160,7 +159,7 @@ void AddToHistory(const GameRecord& game) {
     }
     return put(HistoryAppendix(last, game));
   };
-  if (!ReplaceFileSafely(HistoryFileName, write)) warn("cannot write the game history \"" + HistoryFileName + "\"");
+  if (!platform::ReplaceFileWith(HistoryFileName, write)) warn("cannot write the game history \"" + HistoryFileName + "\"");
   ::close(fd);
 }
 

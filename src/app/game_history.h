@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/settings.h"
 #include "game/game_record.h"
 
 namespace quintgr {
@@ -25,7 +26,7 @@ std::string DefaultHistoryFile();
 
 // This game as it stands after its last placement: the deal, the table in
 // force, the cards, the players' names, kinds, cells and totals.
-GameRecord RecordOfThisGame();
+GameRecord RecordOfThisGame(const Settings& settings);
 // Adds the game to HistoryFileName; a reason on standard error when it cannot.
 void AddToHistory(const GameRecord& game);
 

@@ -1,14 +1,14 @@
 // The loop of games. Each pass is one game: clear the boards, shuffle, show
 // the rules and ask the names when the players are new (reading the card
 // pictures on the first game only), then 25 turns in which both players
-// place the same card (player 2 may be the computer), the end notice, the
-// high scores, and the questions "Play again ?" and "Same Players ?". The
-// run ends here after "Play again ?" is answered No, or inside the turn input
-// when a game is aborted. Every game played to the end is added to the game
-// history before its end notice. A challenge (--against) deals its recorded
-// cards in every game of the run; a replay (--replay) shows its recorded game
-// on the board screen, without names asked or scores kept, and ends the run
-// at its end notice.
+// place the same card (player 2 may be the computer or a recorded game), the
+// end notice, the high scores, and the questions "Play again ?" and "Same
+// Players ?". The run ends here after "Play again ?" is answered No, or
+// inside the turn input when a game is aborted. Every game played to the end
+// is added to the game history before its end notice. A challenge
+// (--against) deals its recorded cards in every game of the run; a replay
+// (--replay) shows its recorded game on the board screen, without names
+// asked or scores kept, and ends the run at its end notice.
 #include "app/game_loop.h"
 
 #include <limits>
@@ -16,9 +16,9 @@
 #include "app/computer_turn.h"
 #include "app/game_history.h"
 #include "app/prompts.h"
-#include "app/startup.h"
 #include "app/turn_input.h"
 #include "app/turn_players.h"
+#include "app/turn_state.h"
 #include "devices/mouse.h"
 #include "game/board.h"
 #include "game/hands.h"
@@ -31,28 +31,14 @@
 
 namespace quintgr {
 
-bool PlayAgain = true, SamePlayers = false;
-int TurnNumber = 1;
-ImageIndex CurrentImage = 0;
-int CurrentPlayer = 0;
-bool CellChosen = false;
-int CellColumn = 3, CellRow = 3;
-std::int32_t DealNumber = 0;
-bool DealOfToday = false;
-std::int32_t GameDeal = 0;
-std::array<Placements, 2> PlacedCells{};
-std::optional<PlayerGame> Challenge;
-std::optional<GameRecord> Replay;
-bool ReplayOneSide = false;
-
 namespace {
 
-void MeetNewPlayers() {
+void MeetNewPlayers(const std::optional<std::string>& secondName) {
   RestoreCrtMode();
   ShowRulesScreen();
   if (CardFilePending) ReadCardFile(CardFileName);
   CardFilePending = false;
-  AskPlayerNames(PlayerName[0], PlayerName[1]);
+  AskPlayerNames(PlayerName[0], PlayerName[1], secondName);
   SetGraphMode(GraphMode);
 }
 
@@ -70,15 +56,16 @@ void DealRecordedCards(const DealtCards& cards) {
 }
 
 // With --deal the games of the run play deal N, N+1, ... (after the last
-// deal number, 1 again); otherwise the shuffle is seeded from the time of day.
-void ShuffleForGame() {
-  if (Challenge) {
-    DealRecordedCards(Challenge->cards);
-    GameDeal = Challenge->deal;
-  } else if (DealNumber > 0) {
-    GameDeal = DealNumber;
-    ShuffleDeal(DealNumber);
-    DealNumber = DealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : DealNumber + 1;
+// deal number, 1 again); otherwise the shuffle is seeded from the time of
+// day. A challenge deals the recorded cards every time.
+void ShuffleForGame(std::int32_t& dealNumber, const std::optional<PlayerGame>& challenge) {
+  if (challenge) {
+    DealRecordedCards(challenge->cards);
+    GameDeal = challenge->deal;
+  } else if (dealNumber > 0) {
+    GameDeal = dealNumber;
+    ShuffleDeal(dealNumber);
+    dealNumber = dealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : dealNumber + 1;
   } else {
     GameDeal = 0;
     ShuffleDeck();
@@ -105,15 +92,11 @@ void PlayTurns() {
 
 // The recorded game on the board screen, then its end notice; the high
 // scores and the history are not touched.
-[[noreturn]] void PlayReplay() {
+[[noreturn]] void PlayReplay(const GameRecord& replay, bool oneSide) {
   ClearBoards();
-  Scores = {};
-  DealRecordedCards(Replay->cards);
-  ScoreTable = Replay->table;
-  for (std::size_t p = 0; p < 2; ++p) {
-    PlayerName[p] = ReplayOneSide && p == 1 ? std::string() : Replay->players[p].name;
-    RecordedCells[p] = Replay->players[p].cells;
-  }
+  DealRecordedCards(replay.cards);
+  ScoreTable = replay.table;
+  for (std::size_t p = 0; p < 2; ++p) PlayerName[p] = oneSide && p == 1 ? std::string() : replay.players[p].name;
   // On the text screen, as before the first game, so that a card file that
   // cannot be read is reported where it can be seen.
   RestoreCrtMode();
@@ -124,32 +107,45 @@ void PlayTurns() {
   DrawBoardScreen();
   PlayTurns();
   ShowEndNotice();
-  StopGraphics();
+  CloseGraph();
   Halt(0);
+}
+
+// The deal of the date of the run: 20261224 on 24 December 2026.
+std::int32_t DealOfToday() {
+  const DosDate d = GetDate();
+  return d.year * 10000 + d.month * 100 + d.day;
 }
 
 }  // namespace
 
-void RunGameLoop() {
-  if (Replay) PlayReplay();
+void RunGameLoop(const Settings& settings) {
+  SetUpTurnPlayers(settings);
+  if (settings.replay) PlayReplay(*settings.replay, settings.replayOneSide);
+  // Player 2's name when it is not asked: the computer's, the recorded player's.
+  const std::optional<std::string> secondName = settings.against   ? settings.against->player.name
+                                                : settings.computer ? std::optional<std::string>(ComputerName)
+                                                                    : std::nullopt;
+  // The next game's deal number, 1..2^31-1; 0: shuffle by the time of day.
+  std::int32_t dealNumber = settings.dealToday ? DealOfToday() : settings.deal;
   PlayAgain = true;
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
-    ShuffleForGame();
-    if (!SamePlayers) MeetNewPlayers();
+    ShuffleForGame(dealNumber, settings.against);
+    if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
     PlayTurns();
-    const GameRecord record = RecordOfThisGame();
+    const GameRecord record = RecordOfThisGame(settings);
     AddToHistory(record);
     if (GameRecorded) GameRecorded(record);
     ShowEndNotice();
-    UpdateHighScores();
+    UpdateHighScores(secondName.has_value());
     PlayAgain = AskPlayAgain();
     if (PlayAgain) SamePlayers = AskSamePlayers();
   }
-  StopGraphics();
+  CloseGraph();
   Halt(0);
 }
 

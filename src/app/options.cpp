@@ -50,9 +50,204 @@ std::string FilesHelp() {
          "user's data folder in both cases.\n";
 }
 
+// How an option takes its value: none, an optional one, or a required one.
+enum class Form { Flag, MaybeValue, Value };
+
+// Puts an option's value (empty for a flag or an option given bare) into the
+// settings; false with the reason in error.
+using Apply = bool (*)(std::string_view value, Settings& settings, std::string& error);
+
+struct OptionRow {
+  std::string_view name;
+  Form form;
+  std::string_view value;  // what the usage shows after "=" ("N", "FILE", ...)
+  std::string_view help;   // lines after the first indented by the usage
+  bool inAddress;          // the browser page takes it from its address too
+  Apply apply;
+  std::string_view bare = "";  // the value of an optional-value option given bare
+};
+
+bool BadValue(std::string& error, std::string_view name, std::string_view value, std::string_view wanted) {
+  error = "bad value for --" + std::string(name) + ": \"" + std::string(value) + "\" (" + std::string(wanted) + ")";
+  return false;
+}
+
+// The options, in the order the usage text lists them.
+constexpr OptionRow kOptions[] = {
+    {"help", Form::Flag, "", "show this text and exit", false,
+     [](std::string_view, Settings& s, std::string&) { return s.help = true; }},
+    {"version", Form::Flag, "", "show the version and exit", false,
+     [](std::string_view, Settings& s, std::string&) { return s.version = true; }},
+    {"no-mouse", Form::Flag, "", "play as if no mouse driver were installed (keyboard cursor)", true,
+     [](std::string_view, Settings& s, std::string&) { return s.noMouse = true; }},
+    {"mute", Form::Flag, "", "play no sound", true,
+     [](std::string_view, Settings& s, std::string&) { return s.mute = true; }},
+    {"fullscreen", Form::Flag, "", "start the window in full-screen mode", false,
+     [](std::string_view, Settings& s, std::string&) { return s.fullscreen = true; }},
+    {"scale", Form::Value, "N", "window size N times 640x480 (1 to 16, default 2)", false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 16) return BadValue(error, "scale", v, "a whole number from 1 to 16");
+       s.scale = n;
+       return true;
+     }},
+    {"headless", Form::Flag, "", "no window and no sound: input from --script, virtual time", false,
+     [](std::string_view, Settings& s, std::string&) { return s.headless = true; }},
+    {"script", Form::Value, "FILE", "input events for --headless", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.script = v;
+       return true;
+     }},
+    {"clock", Form::Value, "YYYY-MM-DDTHH:MM:SS", "virtual date and time at start for --headless (default: now)", true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       platform::DateTime t;
+       if (!ParseClock(v, t)) return BadValue(error, "clock", v, "a valid date and time YYYY-MM-DDTHH:MM:SS");
+       s.clock = t;
+       return true;
+     }},
+    {"dump", Form::Value, "DIR", "folder for the screen files of shot events (default: .)", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.dump = v;
+       return true;
+     }},
+    {"log", Form::Value, "FILE", "write the platform transcript to FILE", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.log = v;
+       return true;
+     }},
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       if (v == "normal") {
+         s.computer = ai::Level::Normal;
+       } else if (v == "easy") {
+         s.computer = ai::Level::Easy;
+       } else if (v == "hard") {
+         s.computer = ai::Level::Hard;
+       } else {
+         return BadValue(error, "computer", v, "easy, normal or hard");
+       }
+       return true;
+     },
+     "normal"},
+    {"deal", Form::Value, "N",
+     "play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
+     "the next game plays deal N+1. --deal=today: the date's deal,\nnumbered YYYYMMDD",
+     true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (v == "today") {
+         s.dealToday = true;
+         return true;
+       }
+       if (!ParseNumber(v, n) || n < 1) {
+         return BadValue(error, "deal", v, "a whole number from 1 to 2147483647, or today");
+       }
+       s.deal = n;
+       return true;
+     }},
+    {"games", Form::MaybeValue, "N",
+     "print the last N games of the history (default 10) and exit:\n"
+     "number, date, each player's name and total, each player's code",
+     false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return BadValue(error, "games", v, "a whole number from 1");
+       s.games = n;
+       return true;
+     },
+     "10"},
+    {"against", Form::Value, "CODE",
+     "play the game of a code: you are player 1 with its cards,\n"
+     "player 2 places them as the recorded player did",
+     true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       PlayerGame game;
+       std::string why;
+       if (!DecodeGameCode(v, game, why)) {
+         error = "bad value for --against: " + why;
+         return false;
+       }
+       s.against = game;
+       return true;
+     }},
+    {"replay", Form::Value, "CODE",
+     "play a recorded game back, a card a second (a key or click goes\n"
+     "faster); --replay=N: the Nth last game of the history, 1 the last",
+     true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (ParseNumber(v, n)) {
+         if (n < 1) return BadValue(error, "replay", v, "1 is the last game played");
+         s.replayNumber = n;
+         return true;
+       }
+       PlayerGame game;
+       std::string why;
+       if (!DecodeGameCode(v, game, why)) {
+         error = "bad value for --replay: " + why;
+         return false;
+       }
+       s.replayCode = game;
+       return true;
+     }},
+    {"history", Form::Value, "FILE",
+     "keep the game history in FILE (default: quintgr.games in the\nuser's data folder)", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.history = v;
+       return true;
+     }},
+    {"no-history", Form::Flag, "", "keep no game history", false,
+     [](std::string_view, Settings& s, std::string&) { return s.noHistory = true; }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+// "  --name=FORM" and the help from column 18, on the next line when the
+// name and form reach that far.
+std::string OptionsHelp() {
+  constexpr std::size_t kHelpColumn = 16;  // after the two leading spaces
+  const std::string indent(2 + kHelpColumn, ' ');
+  std::string text;
+  for (const OptionRow& row : kOptions) {
+    std::string left = "--" + std::string(row.name);
+    if (row.form == Form::Value) left += "=" + std::string(row.value);
+    if (row.form == Form::MaybeValue) left += "[=" + std::string(row.value) + "]";
+    text += "  " + left;
+    text += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + indent;
+    for (char c : row.help) text += c == '\n' ? "\n" + indent : std::string(1, c);
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+bool CheckCombination(const Settings& s, std::string& error) {
+  const bool replay = s.replayCode || s.replayNumber > 0;
+  const bool deal = s.deal > 0 || s.dealToday;
+  const char* clash = replay && s.against                       ? "--replay and --against"
+                      : replay && s.computer                    ? "--replay and --computer"
+                      : replay && deal                          ? "--replay and --deal"
+                      : s.against && s.computer                 ? "--against and --computer"
+                      : s.against && deal                       ? "--against and --deal"
+                      : !s.history.empty() && s.noHistory       ? "--history and --no-history"
+                                                                : nullptr;
+  if (!clash) return true;
+  error = std::string(clash) + " cannot be used together";
+  return false;
+}
+
+bool AddressOption(std::string_view name) {
+  const OptionRow* row = FindOption(name);
+  return row && row->inAddress;
+}
+
+bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error) {
   int i = 1;
   for (; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -70,171 +265,37 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       hasValue = true;
     }
     const std::string option = "--" + std::string(name);
-
-    bool* flag = name == "help"         ? &options.help
-                 : name == "version"    ? &options.version
-                 : name == "no-mouse"   ? &options.noMouse
-                 : name == "mute"       ? &options.mute
-                 : name == "fullscreen" ? &options.fullscreen
-                 : name == "headless"   ? &options.headless
-                 : name == "no-history" ? &options.noHistory
-                                        : nullptr;
-    if (flag) {
-      if (hasValue) {
-        error = "option " + option + " takes no value";
-        return false;
-      }
-      *flag = true;
-      continue;
-    }
-
-    if (name == "computer") {
-      if (!hasValue) {
-        options.computer = ai::Level::Normal;
-      } else if (value == "easy") {
-        options.computer = ai::Level::Easy;
-      } else if (value == "normal") {
-        options.computer = ai::Level::Normal;
-      } else if (value == "hard") {
-        options.computer = ai::Level::Hard;
-      } else {
-        error = "bad value for --computer: \"" + std::string(value) + "\" (easy, normal or hard)";
-        return false;
-      }
-      continue;
-    }
-
-    if (name == "games") {
-      int n = 10;
-      if (hasValue && (!ParseNumber(value, n) || n < 1)) {
-        error = "bad value for --games: \"" + std::string(value) + "\" (a whole number from 1)";
-        return false;
-      }
-      options.games = n;
-      continue;
-    }
-
-    const bool valued = name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" ||
-                        name == "log" || name == "history" || name == "against" || name == "replay";
-    if (!valued) {
+    const OptionRow* row = FindOption(name);
+    if (!row) {
       error = "unknown option " + std::string(arg);
       return false;
     }
-    if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {
-          {"scale", "N"},      {"script", "FILE"},  {"clock", "YYYY-MM-DDTHH:MM:SS"},
-          {"dump", "DIR"},     {"log", "FILE"},     {"deal", "N"},
-          {"history", "FILE"}, {"against", "CODE"}, {"replay", "CODE"}};
-      std::string form;
-      for (const auto& f : kForms) {
-        if (name == f[0]) form = f[1];
-      }
-      error = "option " + option + " needs a value: " + option + "=" + form;
+    if (row->form == Form::Flag && hasValue) {
+      error = "option " + option + " takes no value";
       return false;
     }
-    if (name == "scale") {
-      int n = 0;
-      if (!ParseNumber(value, n) || n < 1 || n > 16) {
-        error = "bad value for --scale: \"" + std::string(value) + "\" (a whole number from 1 to 16)";
-        return false;
-      }
-      options.scale = n;
-    } else if (name == "deal") {
-      int n = 0;
-      if (value == "today") {
-        options.dealToday = true;
-      } else if (!ParseNumber(value, n) || n < 1) {
-        error = "bad value for --deal: \"" + std::string(value) + "\" (a whole number from 1 to 2147483647, or today)";
-        return false;
-      } else {
-        options.deal = n;
-      }
-    } else if (name == "against" || name == "replay") {
-      int n = 0;
-      PlayerGame game;
-      std::string why;
-      if (name == "replay" && ParseNumber(value, n)) {
-        if (n < 1) {
-          error = "bad value for --replay: \"" + std::string(value) + "\" (1 is the last game played)";
-          return false;
-        }
-        options.replayNumber = n;
-      } else if (!DecodeGameCode(value, game, why)) {
-        error = "bad value for --" + std::string(name) + ": " + why;
-        return false;
-      } else {
-        (name == "against" ? options.against : options.replayCode) = game;
-      }
-    } else if (name == "history") {
-      options.history = value;
-    } else if (name == "clock") {
-      platform::DateTime t;
-      if (!ParseClock(value, t)) {
-        error = "bad value for --clock: \"" + std::string(value) + "\" (a valid date and time YYYY-MM-DDTHH:MM:SS)";
-        return false;
-      }
-      options.clock = t;
-    } else if (name == "script") {
-      options.script = value;
-    } else if (name == "dump") {
-      options.dump = value;
-    } else {
-      options.log = value;
+    if (row->form == Form::Value && (!hasValue || value.empty())) {
+      error = "option " + option + " needs a value: " + option + "=" + std::string(row->value);
+      return false;
     }
+    if (row->form == Form::MaybeValue && !hasValue) value = row->bare;
+    if (!row->apply(value, settings, error)) return false;
   }
-  for (; i < argc; ++i) options.positional.emplace_back(argv[i]);
+  for (; i < argc; ++i) settings.positional.emplace_back(argv[i]);
   // "--games N" as well as "--games=N".
-  if (options.games && !options.positional.empty()) {
+  if (settings.games && !settings.positional.empty()) {
     int n = 0;
-    if (ParseNumber(options.positional.front(), n) && n >= 1) options.games = n;
+    if (ParseNumber(settings.positional.front(), n) && n >= 1) settings.games = n;
   }
-  const bool replay = options.replayCode || options.replayNumber > 0;
-  const bool deal = options.deal > 0 || options.dealToday;
-  const char* clash = replay && options.against                       ? "--replay and --against"
-                      : replay && options.computer                    ? "--replay and --computer"
-                      : replay && deal                                ? "--replay and --deal"
-                      : options.against && options.computer           ? "--against and --computer"
-                      : options.against && deal                       ? "--against and --deal"
-                      : !options.history.empty() && options.noHistory ? "--history and --no-history"
-                                                                      : nullptr;
-  if (clash) {
-    error = std::string(clash) + " cannot be used together";
-    return false;
-  }
-  return true;
+  return CheckCombination(settings, error);
 }
 
 std::string UsageText() {
   return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"
          "Two players fill a 5x5 grid each with the same 25 cards; rows and columns score as poker hands.\n"
          "CARDFILE defaults to cards.tpg, SCOREFILE to quintgr.ini.\n"
-         "\n"
-         "  --help          show this text and exit\n"
-         "  --version       show the version and exit\n"
-         "  --no-mouse      play as if no mouse driver were installed (keyboard cursor)\n"
-         "  --mute          play no sound\n"
-         "  --fullscreen    start the window in full-screen mode\n"
-         "  --scale=N       window size N times 640x480 (1 to 16, default 2)\n"
-         "  --headless      no window and no sound: input from --script, virtual time\n"
-         "  --script=FILE   input events for --headless\n"
-         "  --clock=YYYY-MM-DDTHH:MM:SS\n"
-         "                  virtual date and time at start for --headless (default: now)\n"
-         "  --dump=DIR      folder for the screen files of shot events (default: .)\n"
-         "  --log=FILE      write the platform transcript to FILE\n"
-         "  --computer[=LEVEL]\n"
-         "                  player 2 is the computer; LEVEL easy, normal (default) or hard\n"
-         "  --deal=N        play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
-         "                  the next game plays deal N+1. --deal=today: the date's deal,\n"
-         "                  numbered YYYYMMDD\n"
-         "  --games[=N]     print the last N games of the history (default 10) and exit:\n"
-         "                  number, date, each player's name and total, each player's code\n"
-         "  --against=CODE  play the game of a code: you are player 1 with its cards,\n"
-         "                  player 2 places them as the recorded player did\n"
-         "  --replay=CODE   play a recorded game back, a card a second (a key or click\n"
-         "  --replay=N      goes faster); N: the Nth last game of the history, 1 the last\n"
-         "  --history=FILE  keep the game history in FILE (default: quintgr.games in the\n"
-         "                  user's data folder)\n"
-         "  --no-history    keep no game history\n"
+         "\n" +
+         OptionsHelp() +
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"

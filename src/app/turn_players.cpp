@@ -4,9 +4,8 @@
 #include <algorithm>
 
 #include "app/computer_turn.h"
-#include "app/game_loop.h"
-#include "app/startup.h"
 #include "app/turn_input.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "platform/crt.h"
@@ -66,6 +65,20 @@ void ReplayPause() {
 bool LastOfTurn(int player) { return player == 1 || TurnPlayers[1] == TurnPlayer::Nobody; }
 
 }  // namespace
+
+void SetUpTurnPlayers(const Settings& settings) {
+  TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
+  Replaying = settings.replay.has_value();
+  if (settings.computer) TurnPlayers[1] = TurnPlayer::Computer;
+  if (settings.against) {
+    TurnPlayers[1] = TurnPlayer::Recorded;
+    RecordedCells[1] = settings.against->player.cells;
+  }
+  if (settings.replay) {
+    TurnPlayers = {TurnPlayer::Recorded, settings.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
+    for (std::size_t p = 0; p < 2; ++p) RecordedCells[p] = settings.replay->players[p].cells;
+  }
+}
 
 void PickCell(int player) {
   CellChosen = false;

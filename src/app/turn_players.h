@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "app/settings.h"
 #include "game/game_record.h"
 
 namespace quintgr {
@@ -21,6 +22,11 @@ extern std::array<Placements, 2> RecordedCells;
 // A replay: after each card both recorded players have placed, a second
 // passes (a key or a click cuts it short; Esc ends the replay).
 extern bool Replaying;
+
+// Who plays this run: player 2 the computer (settings.computer) or the
+// recorded player (settings.against); both recorded in a replay
+// (settings.replay), or player 1 alone when it replays a code.
+void SetUpTurnPlayers(const Settings& settings);
 
 // CurrentPlayer's cell for card TurnNumber: sets CellColumn, CellRow and
 // CellChosen. Not called for Nobody.

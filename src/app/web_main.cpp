@@ -15,21 +15,18 @@
 #include <vector>
 
 #include "app/game_history.h"
-#include "app/game_loop.h"
 #include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/web/web_backend.h"
+#include "backends/web/web_page.h"
 #include "game/game_code.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/render.h"
-#include "platform/web_backend.h"
-#include "platform/web_page.h"
 
 namespace {
-
-constexpr const char* kAddressOptions[] = {"no-mouse", "mute", "clock", "deal", "against", "replay"};
 
 // A refused value is named in the console, and below the picture too when
 // the player may have come by a link (a mistyped or cut code).
@@ -38,15 +35,13 @@ void Refused(const std::string& what) {
   platform::web::ShowNotice(what);
 }
 
-quintgr::Options OptionsFromAddress() {
-  quintgr::Options options;
+quintgr::Settings SettingsFromAddress() {
+  quintgr::Settings settings;
   std::istringstream lines(platform::web::AddressOptions());
   std::string line;
   while (std::getline(lines, line)) {
     const std::string name = line.substr(0, line.find('='));
-    bool known = false;
-    for (const char* k : kAddressOptions) known = known || name == k;
-    if (!known) {
+    if (!quintgr::AddressOption(name)) {
       platform::web::ConsoleMessage("quintgr: ignoring the unknown option \"" + line + "\" in the address");
       continue;
     }
@@ -55,14 +50,14 @@ quintgr::Options OptionsFromAddress() {
     char* argv[] = {program.data(), arg.data(), nullptr};
     std::string error;
     // On a copy, so that a value refused (or clashing with one before it) changes nothing.
-    quintgr::Options one = options;
+    quintgr::Settings one = settings;
     if (quintgr::ParseOptions(2, argv, one, error)) {
-      options = one;
+      settings = one;
     } else {
       Refused("ignoring \"" + line + "\" in the address: " + error);
     }
   }
-  return options;
+  return settings;
 }
 
 // After each game, a challenge link for each person who played.
@@ -84,16 +79,14 @@ int main() {
   ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
-  quintgr::Options options = OptionsFromAddress();
-  options.history = "/scores/quintgr.games";
-  quintgr::SetUpHistory(options);
+  quintgr::Settings settings = SettingsFromAddress();
+  settings.history = "/scores/quintgr.games";
+  quintgr::SetUpHistory(settings);
   std::string error;
-  if (!quintgr::SetUpPlayers(options, error)) Refused(error);
-  quintgr::DealNumber = options.deal;
-  quintgr::DealOfToday = options.dealToday;
+  if (!quintgr::FindReplay(settings, error)) Refused(error);
   quintgr::GameRecorded = OfferChallenges;
   SetCommandLine({"/game/cards.tpg", "/game/quintgr.ini"});
-  platform::TheMachine().mouse.installed = !options.noMouse;
-  platform::SetBackend(platform::MakeWebBackend({options.mute, options.clock}));
-  quintgr::RunProgram();
+  platform::TheMachine().mouse.installed = !settings.noMouse;
+  platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));
+  quintgr::RunProgram(settings);
 }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "game/cards.h"
+#include "game/hands.h"
 
 namespace quintgr {
 
@@ -22,7 +23,6 @@ inline constexpr int kPlayerKindCount = 5;
 std::string_view PlayerKindName(PlayerKind kind);
 std::optional<PlayerKind> PlayerKindFromName(std::string_view name);
 
-using PointsTable = std::array<std::uint8_t, 10>;  // as ScoreTable; the last entry (nothing) is 0
 using DealtCards = std::array<CardCode, 25>;       // card k of the game at [k - 1]
 // The cell card k went to, at [k - 1]: (column - 1) * 5 + (row - 1), 0..24.
 using Placements = std::array<std::uint8_t, 25>;

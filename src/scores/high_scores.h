@@ -4,18 +4,11 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 #include <string>
-#include <string_view>
+
+#include "scores/high_score_list.h"
 
 namespace quintgr {
-
-struct HighScoreEntry {
-  std::int16_t Score = 0;  // 0 or less: an empty place
-  std::string Date;        // 11 characters
-  std::string Name;        // at most 255 characters
-};
-using HighScoreList = std::array<HighScoreEntry, 11>;  // places 1..10 (slot 0 unused)
 
 // "quintgr.hi" in the current folder, or the file in the user's data folder
 // of an installed game ("" when there is none: the list is then not kept).
@@ -23,7 +16,6 @@ extern std::string HighScoreFileName;
 // When not empty, the folder of HighScoreFileName, created (mode 0700, with
 // any missing parents) before the list is first written.
 extern std::string HighScoreFolder;
-extern std::string DateText;  // the date of the run, 11 characters
 extern const std::array<const char*, 12> MonthNames;
 
 std::string FormatDateText(int year, int month, int day);
@@ -41,24 +33,12 @@ void MergeHighScore(HighScoreList& list, int total, const std::string& date, con
 // or digits; regular, ours, a minute old) are removed first.
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 
-// The same care for any file: content goes to a temporary file beside path,
-// reaches the disk, and is renamed over path (or where a link at path
-// points), keeping its permissions; false, with path as it was, when
-// anything fails or path is no regular file we may write. failAfter >= 0
-// makes the write fail after that many bytes (for tests).
-bool ReplaceFileSafely(const std::string& path, const std::string& content, long failAfter = -1);
-// The same with the content given piece by piece: write hands each piece to
-// put, which returns false when it could not be written, and returns false
-// itself when the content could not be made.
-using PutBytes = std::function<bool(std::string_view bytes)>;
-bool ReplaceFileSafely(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter = -1);
-// Creates folder and its missing parents, each private to the user (0700).
-bool MakePrivateFolder(const std::string& folder);
-
 // Test hook: when 0 or more, WriteHighScoreList fails after writing that many
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;
 
-void UpdateHighScores();
+// Merges the game's totals into the high-score file; with onlyFirst (player
+// 2 is the computer or a recorded game) only player 1's total goes in.
+void UpdateHighScores(bool onlyFirst = false);
 
 }  // namespace quintgr

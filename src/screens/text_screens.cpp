@@ -17,8 +17,7 @@
 namespace quintgr {
 
 std::array<std::string, 2> PlayerName;
-bool AutomaticOpponent = false;
-std::string OpponentName = "Computer";
+const char* const ComputerName = "Computer";
 
 namespace {
 
@@ -34,7 +33,9 @@ constexpr char BottomRight = static_cast<char>(188);
 constexpr int RowWidth = 79;
 constexpr std::size_t NameLimit = 255;
 
-std::string RuleRow(char left, char fill, char right) { return left + std::string(RowWidth - 2, fill) + right; }
+std::string RuleRow(char left, char fill, char right) {
+  return left + std::string(RowWidth - 2, fill) + right;
+}
 
 // A framed row with texts placed at their start columns (1-based).
 std::string FramedRow(std::initializer_list<std::pair<int, std::string_view>> texts) {
@@ -91,13 +92,13 @@ void ShowRulesScreen() {
   Write(RuleRow(BottomLeft, Horizontal, BottomRight));
 }
 
-void AskPlayerNames(std::string& first, std::string& second) {
+void AskPlayerNames(std::string& first, std::string& second, const std::optional<std::string>& secondName) {
   first = AskName(22, "Please enter the name of Player 1 : ");
-  if (AutomaticOpponent) {
+  if (secondName) {
     GotoXY(5, 23);
     Write(std::string_view("Please enter the name of Player 2 : "));
-    WriteLn(OpponentName);
-    second = OpponentName;
+    WriteLn(*secondName);
+    second = *secondName;
     return;
   }
   second = AskName(23, "Please enter the name of Player 2 : ");

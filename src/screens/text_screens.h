@@ -2,20 +2,19 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 namespace quintgr {
 
 extern std::array<std::string, 2> PlayerName;  // at most 255 characters each
-// Player 2 is no person at this screen (the computer, or a recorded game):
-// its name is not asked but shown as answered with OpponentName, and its
-// results do not enter the high-score list.
-extern bool AutomaticOpponent;
-extern std::string OpponentName;  // "Computer", or the recorded player's name
+// Player 2's name when it is the computer (--computer).
+extern const char* const ComputerName;  // "Computer"
 
 void ShowRulesScreen();
-// Reads both names; with AutomaticOpponent the second prompt is shown already
-// answered with OpponentName, without waiting.
-void AskPlayerNames(std::string& first, std::string& second);
+// Reads both names; with secondName (the computer's, a recorded player's)
+// the second prompt is shown already answered with it, without waiting.
+void AskPlayerNames(std::string& first, std::string& second,
+                    const std::optional<std::string>& secondName = std::nullopt);
 
 }  // namespace quintgr

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 
 namespace e2e {
 
