@@ -1,12 +1,6 @@
 // The game history file; see game_history.h.
 #include "app/game_history.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <iostream>
 
 #include "app/file_places.h"
@@ -31,63 +25,6 @@ namespace {
 
 // About 200,000 games; a file beyond this is not read (nor replaced).
 constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
-
-enum class ReadResult { Read, Missing, Unreadable };
-
-// How long a game waits for another that is adding its own game.
-constexpr int kLockTries = 200;
-constexpr int kLockStepMs = 10;
-
-int OpenForReading(const std::string& path, int create = 0) {
-  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0666);
-}
-
-// The file opened and locked against another game adding to it at the same
-// time (two windows, say), so that neither rewrites it without the other's
-// game. The one that held the lock has replaced the file meanwhile: the new
-// one is opened then. A missing file is made (empty), so that two games
-// adding the first lines lock the same file too. After two seconds it goes
-// on without the lock rather than hang. -1 when it cannot be opened.
-int OpenLocked(const std::string& path) {
-  for (int attempt = 0; attempt < kLockTries; ++attempt) {
-    const int fd = OpenForReading(path, O_CREAT);
-    if (fd < 0) return -1;
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK) return fd;  // no locks on this file system
-      ::close(fd);
-      ::usleep(kLockStepMs * 1000);
-      continue;
-    }
-    struct stat opened {
-    }, now{};
-    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
-        opened.st_ino == now.st_ino) {
-      return fd;
-    }
-    ::close(fd);
-  }
-  return OpenForReading(path);
-}
-
-// The whole of an open file (which it closes): a regular file of at most
-// the cap.
-ReadResult ReadWhole(int fd, std::string& text) {
-  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
-  struct stat st {};
-  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-  char buf[65536];
-  while (ok) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = n == 0;
-      break;
-    }
-    text.append(buf, static_cast<std::size_t>(n));
-    ok = text.size() <= kHistoryCap;
-  }
-  return ok ? ReadResult::Read : ReadResult::Unreadable;
-}
 
 PlayerKind KindOf(int player, const Settings& settings) {
   switch (TurnPlayers[static_cast<std::size_t>(player)]) {
@@ -136,40 +73,18 @@ void AddToHistory(const GameRecord& game) {
     warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
     return;
   }
-  // The lock is held until the new file has replaced the old one.
-  const int fd = OpenLocked(HistoryFileName);
-  struct stat st {};
-  if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || static_cast<std::size_t>(st.st_size) > kHistoryCap) {
+  const platform::AppendResult added = platform::AppendToFile(
+      HistoryFileName, [&game](char last) { return HistoryAppendix(last, game); }, kHistoryCap);
+  if (added == platform::AppendResult::Unreadable) {
     warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
-    if (fd >= 0) ::close(fd);
-    return;
+  } else if (added == platform::AppendResult::Failed) {
+    warn("cannot write the game history \"" + HistoryFileName + "\"");
   }
-  // The old bytes are copied a piece at a time, so a long history costs no
-  // memory; then the new line.
-  const auto write = [&](const platform::PutBytes& put) {
-    char buf[65536];
-    char last = 0;
-    for (;;) {
-      const ssize_t n = ::read(fd, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return false;
-      if (n == 0) break;
-      if (!put(std::string_view(buf, static_cast<std::size_t>(n)))) return false;
-      last = buf[n - 1];
-    }
-    return put(HistoryAppendix(last, game));
-  };
-  if (!platform::ReplaceFileWith(HistoryFileName, write)) warn("cannot write the game history \"" + HistoryFileName + "\"");
-  ::close(fd);
 }
 
 bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::string& error) {
   std::string text;
-  errno = ENOENT;
-  const int fd = path.empty() ? -1 : OpenForReading(path);
-  const ReadResult r = ReadWhole(fd, text);
-  if (fd >= 0) ::close(fd);
-  if (r == ReadResult::Unreadable) {
+  if (!path.empty() && platform::ReadWholeFile(path, kHistoryCap, text) == platform::ReadResult::Unreadable) {
     error = "cannot read the game history \"" + path + "\" (no regular file, no permission or over 64 MB)";
     return false;
   }

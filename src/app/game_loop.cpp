@@ -123,7 +123,7 @@ void RunGameLoop(const Settings& settings) {
   SetUpTurnPlayers(settings);
   if (settings.replay) PlayReplay(*settings.replay, settings.replayOneSide);
   // Player 2's name when it is not asked: the computer's, the recorded player's.
-  const std::optional<std::string> secondName = settings.against   ? settings.against->player.name
+  const std::optional<std::string> secondName = settings.against    ? settings.against->player.name
                                                 : settings.computer ? std::optional<std::string>(ComputerName)
                                                                     : std::nullopt;
   // The next game's deal number, 1..2^31-1; 0: shuffle by the time of day.

@@ -8,7 +8,6 @@
 
 namespace quintgr {
 
-
 // Plays games until "Play again ?" is answered No; with settings.computer
 // player 2 is the computer, with settings.deal the first game plays that
 // deal and each next one the deal after it (settings.dealToday: the date's

@@ -230,13 +230,13 @@ std::string OptionsHelp() {
 bool CheckCombination(const Settings& s, std::string& error) {
   const bool replay = s.replayCode || s.replayNumber > 0;
   const bool deal = s.deal > 0 || s.dealToday;
-  const char* clash = replay && s.against                       ? "--replay and --against"
-                      : replay && s.computer                    ? "--replay and --computer"
-                      : replay && deal                          ? "--replay and --deal"
-                      : s.against && s.computer                 ? "--against and --computer"
-                      : s.against && deal                       ? "--against and --deal"
-                      : !s.history.empty() && s.noHistory       ? "--history and --no-history"
-                                                                : nullptr;
+  const char* clash = replay && s.against                 ? "--replay and --against"
+                      : replay && s.computer              ? "--replay and --computer"
+                      : replay && deal                    ? "--replay and --deal"
+                      : s.against && s.computer           ? "--against and --computer"
+                      : s.against && deal                 ? "--against and --deal"
+                      : !s.history.empty() && s.noHistory ? "--history and --no-history"
+                                                          : nullptr;
   if (!clash) return true;
   error = std::string(clash) + " cannot be used together";
   return false;

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -142,7 +143,8 @@ bool MakeFolders(const std::string& folder) {
 }
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter) {
-  return ReplaceFileWith(path, [bytes](const PutBytes& put) { return put(bytes); }, failAfter);
+  return ReplaceFileWith(
+      path, [bytes](const PutBytes& put) { return put(bytes); }, failAfter);
 }
 
 bool ReplaceFileWith(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter) {
@@ -191,6 +193,94 @@ bool ReplaceFileWith(const std::string& path, const std::function<bool(const Put
     ::close(dirFd);
   }
   return true;
+}
+
+namespace {
+
+// How long an addition waits for another program's.
+constexpr int kLockTries = 200;
+constexpr int kLockStepMs = 10;
+
+int OpenForReading(const std::string& path, int create = 0) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0666);
+}
+
+// The file opened and locked. The program that held the lock may have
+// replaced the file meanwhile: the new one is opened then. -1 when it cannot
+// be opened.
+int OpenLocked(const std::string& path) {
+  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+    const int fd = OpenForReading(path, O_CREAT);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;  // no locks on this file system
+      ::close(fd);
+      ::usleep(kLockStepMs * 1000);
+      continue;
+    }
+    struct stat opened {};
+    struct stat now {};
+    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+        opened.st_ino == now.st_ino) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  return OpenForReading(path);
+}
+
+// Whether fd is a regular file of at most maxSize bytes.
+bool RegularWithin(int fd, std::uintmax_t maxSize) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= maxSize;
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::string& bytes) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  bool ok = RegularWithin(fd, maxSize);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(buf, static_cast<std::size_t>(n));
+    ok = bytes.size() <= maxSize;  // it may have grown since
+  }
+  ::close(fd);
+  return ok ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+AppendResult AppendToFile(const std::string& path, const std::function<std::string(char last)>& tail,
+                          std::uintmax_t maxSize) {
+  // The lock is held until the new file has replaced the old one.
+  const int fd = OpenLocked(path);
+  if (fd < 0) return AppendResult::Unreadable;
+  if (!RegularWithin(fd, maxSize)) {
+    ::close(fd);
+    return AppendResult::Unreadable;
+  }
+  const auto write = [&](const PutBytes& put) {
+    char buf[65536];
+    char last = 0;
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      if (!put(std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+      last = buf[n - 1];
+    }
+    return put(tail(last));
+  };
+  const bool done = ReplaceFileWith(path, write);
+  ::close(fd);
+  return done ? AppendResult::Done : AppendResult::Failed;
 }
 
 }  // namespace platform

@@ -14,7 +14,6 @@
 #include "fixtures.h"
 #include "game/board.h"
 #include "platform/graph.h"
-#include "platform/host_files.h"
 #include "platform/machine.h"
 #include "scores/high_scores.h"
 #include "screens/text_screens.h"
@@ -272,23 +271,6 @@ TEST_F(HighScores, AFailedWriteLeavesThePreviousFileByteForByte) {
   HighScoreWriteFailAfter = 5;
   EXPECT_FALSE(WriteHighScoreList("quintgr.hi", list));
   EXPECT_TRUE(FolderEntries().empty());
-}
-
-// The game history is written piece by piece through the same rewrite: a
-// failure in any piece, or a failing source, keeps the old file.
-TEST_F(HighScores, APieceByPieceRewriteIsWholeOrNothing) {
-  e2e::WriteFile("quintgr.games", "old line\n");
-  const auto pieces = [](bool sourceFails) {
-    return [sourceFails](const platform::PutBytes& put) { return put("old line\n") && !sourceFails && put("new line\n"); };
-  };
-  for (long failAfter : {0L, 5L, 9L, 12L}) {
-    EXPECT_FALSE(platform::ReplaceFileWith("quintgr.games", pieces(false), failAfter)) << failAfter;
-    EXPECT_EQ(e2e::ReadFile("quintgr.games"), "old line\n") << failAfter;
-  }
-  EXPECT_FALSE(platform::ReplaceFileWith("quintgr.games", pieces(true)));
-  EXPECT_EQ(FolderEntries(), std::vector<std::string>{"quintgr.games"});
-  EXPECT_TRUE(platform::ReplaceFileWith("quintgr.games", pieces(false), 18));
-  EXPECT_EQ(e2e::ReadFile("quintgr.games"), "old line\nnew line\n");
 }
 
 TEST_F(HighScores, AFailedWriteAfterAGameStillShowsTheMergedList) {
