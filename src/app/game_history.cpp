@@ -74,7 +74,7 @@ void AddToHistory(const GameRecord& game) {
     return;
   }
   const platform::AppendResult added = platform::AppendToFile(
-      HistoryFileName, [&game](char last) { return HistoryAppendix(last, game); }, kHistoryCap);
+      HistoryFileName, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
   if (added == platform::AppendResult::Unreadable) {
     warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
   } else if (added == platform::AppendResult::Failed) {

@@ -231,15 +231,15 @@ std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::
   return games;
 }
 
-std::string HistoryAppendix(char last, const GameRecord& game) {
-  std::string out = last != 0 && last != '\n' ? "\n" : "";
+std::string HistoryAppendix(std::optional<char> last, const GameRecord& game) {
+  std::string out = last && *last != '\n' ? "\n" : "";
   out += FormatHistoryLine(game);
   out += '\n';
   return out;
 }
 
 std::string HistoryWithGame(std::string_view text, const GameRecord& game) {
-  return std::string(text) + HistoryAppendix(text.empty() ? '\0' : text.back(), game);
+  return std::string(text) + HistoryAppendix(text.empty() ? std::nullopt : std::optional<char>(text.back()), game);
 }
 
 }  // namespace quintgr

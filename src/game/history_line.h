@@ -20,6 +20,7 @@
 // score), saying why.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,9 +41,9 @@ bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& erro
 // that is not one (blank lines aside) adds a warning "line N: why".
 std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::string>& warnings);
 // What adding the game puts after a history file whose last byte is last
-// (0 for an empty file): its line and line end, after a line end first when
-// the last line has none, so that it stays a line of its own.
-std::string HistoryAppendix(char last, const GameRecord& game);
+// (none for an empty file): its line and line end, after a line end first
+// when the last line has none, so that it stays a line of its own.
+std::string HistoryAppendix(std::optional<char> last, const GameRecord& game);
 // The text with the game added: every byte of text stays as it was.
 std::string HistoryWithGame(std::string_view text, const GameRecord& game);
 

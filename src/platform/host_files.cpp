@@ -256,7 +256,7 @@ ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::s
   return ok ? ReadResult::Read : ReadResult::Unreadable;
 }
 
-AppendResult AppendToFile(const std::string& path, const std::function<std::string(char last)>& tail,
+AppendResult AppendToFile(const std::string& path, const std::function<std::string(std::optional<char> last)>& tail,
                           std::uintmax_t maxSize) {
   // The lock is held until the new file has replaced the old one.
   const int fd = OpenLocked(path);
@@ -267,7 +267,7 @@ AppendResult AppendToFile(const std::string& path, const std::function<std::stri
   }
   const auto write = [&](const PutBytes& put) {
     char buf[65536];
-    char last = 0;
+    std::optional<char> last;
     for (;;) {
       const ssize_t n = ::read(fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;

@@ -51,7 +51,7 @@ enum class ReadResult { Read, Missing, Unreadable };
 ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::string& bytes);
 
 // Adds tail(last) at the end of the file at path (last: the old file's last
-// byte, 0 for an empty or new file), all or nothing: the file is rewritten as
+// byte, none for an empty or new file), all or nothing: the file is rewritten as
 // ReplaceFileWith does, the old bytes copied a piece at a time. Programs
 // adding to one file at the same time take turns (a lock on the file, given
 // up after two seconds rather than hang), so that none rewrites it without
@@ -59,7 +59,7 @@ ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::s
 // changed) for something there that is no regular file, cannot be read or
 // is over maxSize; Failed (and nothing changed) when the rewrite fails.
 enum class AppendResult { Done, Unreadable, Failed };
-AppendResult AppendToFile(const std::string& path, const std::function<std::string(char last)>& tail,
+AppendResult AppendToFile(const std::string& path, const std::function<std::string(std::optional<char> last)>& tail,
                           std::uintmax_t maxSize);
 
 }  // namespace platform

@@ -185,3 +185,16 @@ TEST(GameCodeTest, EveryMistypedCharacterIsRefused) {
     EXPECT_EQ(error.rfind("not a valid game code: ", 0), 0u) << error;
   }
 }
+
+TEST(HistoryLineTest, AddingAGameKeepsEveryByteAndStartsALineOfItsOwn) {
+  const GameRecord game = SampleGame(9);
+  for (const std::string& old : {std::string(), std::string("x"), std::string("x\n"), std::string(1, '\0'),
+                                 std::string("garbage\r"), FormatHistoryLine(game)}) {
+    const std::string after = HistoryWithGame(old, game);
+    EXPECT_EQ(after.substr(0, old.size()), old);
+    std::vector<std::string> warnings;
+    const std::vector<GameRecord> read = ReadHistoryText(after, warnings);
+    ASSERT_FALSE(read.empty());
+    EXPECT_EQ(FormatHistoryLine(read.back()), FormatHistoryLine(game)) << "after \"" << old << "\"";
+  }
+}

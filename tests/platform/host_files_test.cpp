@@ -31,8 +31,8 @@ TEST(HostFiles, APieceByPieceRewriteIsWholeOrNothing) {
 TEST(HostFiles, AnAdditionSeesTheLastByteAndLeavesWhatItCannotReadAlone) {
   const std::string dir = e2e::MakeTempDir("host-files-append");
   std::string seen;
-  const auto tail = [&seen](char last) {
-    seen += last == 0 ? '0' : last;
+  const auto tail = [&seen](std::optional<char> last) {
+    seen += last ? *last : '-';
     return std::string("x\n");
   };
   using platform::AppendResult;
@@ -41,7 +41,9 @@ TEST(HostFiles, AnAdditionSeesTheLastByteAndLeavesWhatItCannotReadAlone) {
   EXPECT_EQ(e2e::ReadFile(dir + "/new"), "x\nx\n");
   e2e::WriteFile(dir + "/cut", "no line end");
   EXPECT_EQ(platform::AppendToFile(dir + "/cut", tail, 100), AppendResult::Done);
-  EXPECT_EQ(seen, "0\nd");
+  e2e::WriteFile(dir + "/nul", std::string(1, '\0'));  // a last byte of 0 is no empty file
+  EXPECT_EQ(platform::AppendToFile(dir + "/nul", tail, 100), AppendResult::Done);
+  EXPECT_EQ(seen, std::string("-\nd") + '\0');
 
   e2e::WriteFile(dir + "/big", std::string(101, 'b'));
   EXPECT_EQ(platform::AppendToFile(dir + "/big", tail, 100), AppendResult::Unreadable);
