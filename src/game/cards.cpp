@@ -30,7 +30,9 @@ int PlatformDraw(int n) { return Random(n); }
 const std::array<CardCode, 53> InitialDeck = MakeInitialDeck();
 std::array<CardCode, 53> Deck = MakeInitialDeck();
 
-ImageIndex ImageIndexOf(CardCode code) { return static_cast<ImageIndex>((code % 10 - 1) * 13 + (code / 10 - 1)); }
+ImageIndex ImageIndexOf(CardCode code) {
+  return static_cast<ImageIndex>((code % 10 - 1) * 13 + (code / 10 - 1));
+}
 
 int SuitOf(ImageIndex index) { return (index - 1) / 13 + 1; }
 

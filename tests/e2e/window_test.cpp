@@ -240,8 +240,7 @@ waitexit
   // Before the first sample and after the last there is silence.
   auto silentFor = [&samples](std::ptrdiff_t from, std::ptrdiff_t step) {
     for (int n = 0; n < 20; ++n, from += step) {
-      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) &&
-          samples[static_cast<std::size_t>(from)] != 0) {
+      if (from >= 0 && from < static_cast<std::ptrdiff_t>(samples.size()) && samples[static_cast<std::size_t>(from)] != 0) {
         return false;
       }
     }
@@ -408,8 +407,8 @@ std::string ComparePicture(const std::string& windowPng, const std::string& head
       }
       if (masked || match) continue;
       if (differing++ < 5) {
-        first << " (" << wx << "," << wy << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b) << " screen ("
-              << sx1 << "," << sy1 << ")";
+        first << " (" << wx << "," << wy << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+              << " screen (" << sx1 << "," << sy1 << ")";
       }
     }
   }
@@ -445,11 +444,7 @@ TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
       "start_wm\nstart --mute\nxdotool type --delay 60 'Ann'\nxdotool key Return\n"
       "xdotool type --delay 60 'Bob'\nxdotool key Return\nwaitlog 2 '^mode graphics'\nsleep 0.5\n";
   e2e::Script headless;
-  headless << "type Ann"
-           << "key Enter"
-           << "type Bob"
-           << "key Enter"
-           << "wait 0";
+  headless << "type Ann" << "key Enter" << "type Bob" << "key Enter" << "wait 0";
   std::vector<Box> cards = {{295, 146, 344, 200}, {446, 0, 484, 27}};  // the current card, the clock
   for (std::size_t k = 0; k < shapes.size(); ++k) {
     const Shape& s = shapes[k];
@@ -461,8 +456,8 @@ TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
       body += "xdotool mousemove --window \"$WID\" " + std::to_string(wx) + " " + std::to_string(wy) +
               " click 1\nsleep 0.6\n";
       headless.Click(x, y);
-      cards.push_back(
-          {e2e::CellX(player, cell), e2e::CellY(cell), e2e::CellX(player, cell) + 49, e2e::CellY(cell) + 54});
+      cards.push_back({e2e::CellX(player, cell), e2e::CellY(cell), e2e::CellX(player, cell) + 49,
+                       e2e::CellY(cell) + 54});
     }
     body += "shoot " + std::string(s.name) + "\n";
     headless.Shot(s.name);
@@ -534,8 +529,9 @@ TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
   for (bool scoreTable : {true, false}) {
     const std::string dir =
         scoreTable ? e2e::MakeGameDirWithPoints("window-nodisplay") : e2e::MakeGameDir("window-nodisplay-wait");
-    const e2e::RunResult r = e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u",
-                                                   "SDL_VIDEODRIVER", e2e::QuintgrPath(), "--no-mouse", "--mute"});
+    const e2e::RunResult r =
+        e2e::RunCommand(dir, {"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "-u", "SDL_VIDEODRIVER",
+                              e2e::QuintgrPath(), "--no-mouse", "--mute"});
     EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
     EXPECT_EQ(Count(r.out, "BGI Error: Graphics not initialized (use InitGraph)\n"), 1) << r.out;
     EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;

@@ -38,8 +38,7 @@ class HighScores : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ =
-        fs::path(QG_BINARY_DIR) / "unit-runs" / (std::string("hs-") + info->name() + "-" + std::to_string(::getpid()));
+    dir_ = fs::path(QG_BINARY_DIR) / "unit-runs" / (std::string("hs-") + info->name() + "-" + std::to_string(::getpid()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     oldCwd_ = fs::current_path();
@@ -99,12 +98,14 @@ TEST(DateText, DayMonthAndYearInElevenCharacters) {
 
 TEST_F(HighScores, WrittenListsReadBackWhole) {
   const std::string longName(255, 'n');
-  const HighScoreList list = ListOf(
-      {{350, kDate, "Ann Marie de la Fontaine"}, {40, "31 DEC 1999", longName}, {7, kDate, " x "}, {-5, "", ""}});
+  const HighScoreList list = ListOf({{350, kDate, "Ann Marie de la Fontaine"},
+                                     {40, "31 DEC 1999", longName},
+                                     {7, kDate, " x "},
+                                     {-5, "", ""}});
   ASSERT_TRUE(WriteHighScoreList("quintgr.hi", list));
-  EXPECT_EQ(e2e::ReadFile("quintgr.hi"), Lines({"350  5 JUN 1990 Ann Marie de la Fontaine",
-                                                "40 31 DEC 1999 " + longName, "7  5 JUN 1990  x ", "-5"}) +
-                                             EmptyLines(6));
+  EXPECT_EQ(e2e::ReadFile("quintgr.hi"),
+            Lines({"350  5 JUN 1990 Ann Marie de la Fontaine", "40 31 DEC 1999 " + longName, "7  5 JUN 1990  x ", "-5"}) +
+                EmptyLines(6));
   const HighScoreList back = ReadHighScoreList("quintgr.hi");
   for (std::size_t k = 1; k <= 10; ++k) {
     EXPECT_EQ(back[k].Score, list[k].Score) << k;
@@ -124,26 +125,18 @@ TEST_F(HighScores, DamagedFilesGiveSaneLists) {
       {"empty file", "", {}},
       {"blank lines do not count", "\r\n\r\n  \r\n30 " + date + " Ann\r\n", {{30, date, "Ann"}}},
       {"junk score", "\x01\x02garbage\xff rest\r\n40 " + date + " Bob\r\n", {{0, "", ""}, {40, date, "Bob"}}},
-      {"negative score, rest ignored",
-       "-5 whatever it says\r\n30 " + date + " Ann\r\n",
+      {"negative score, rest ignored", "-5 whatever it says\r\n30 " + date + " Ann\r\n",
        {{-5, "", ""}, {30, date, "Ann"}}},
-      {"too big for 16 bits",
-       "32768 " + date + " Ann\r\n32767 " + date + " Bob\r\n-32768\r\n",
+      {"too big for 16 bits", "32768 " + date + " Ann\r\n32767 " + date + " Bob\r\n-32768\r\n",
        {{0, "", ""}, {32767, date, "Bob"}, {-32768, "", ""}}},
       {"huge", "99999999999999999999 Ann\r\n12 " + date + " Bob\r\n", {{0, "", ""}, {12, date, "Bob"}}},
       {"line ends after the score", "30\r\n40 " + date + " Bob\r\n", {{30, "", ""}, {40, date, "Bob"}}},
       {"short date", "30 5 JUN\r\n20 " + date + " Bob\r\n", {{30, "5 JUN", ""}, {20, date, "Bob"}}},
       {"other separators", "30\t" + date + "_Ann\r\n", {{30, date, "Ann"}}},
-      {"very long line",
-       "30 " + date + " " + std::string(5000, 'x') + "\r\n20 " + date + " Bob\r\n",
+      {"very long line", "30 " + date + " " + std::string(5000, 'x') + "\r\n20 " + date + " Bob\r\n",
        {{30, date, std::string(255, 'x')}, {20, date, "Bob"}}},
       {"no line end at all", "30 " + date + " Ann", {{30, date, "Ann"}}},
-      {"byte 26 ends the text",
-       "30 " + date +
-           " Ann\r\n\x1a"
-           "20 " +
-           date + " Bob\r\n",
-       {{30, date, "Ann"}}},
+      {"byte 26 ends the text", "30 " + date + " Ann\r\n\x1a" "20 " + date + " Bob\r\n", {{30, date, "Ann"}}},
       {"lines after the tenth", EmptyLines(10) + "50 " + date + " Late\r\n", {}},
   };
   for (const auto& c : cases) {

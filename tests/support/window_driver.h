@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "e2e.h"
 #include "backends/headless/png_io.h"
+#include "e2e.h"
 
 namespace e2e {
 
@@ -82,8 +82,8 @@ inline bool WindowToolsMissing() {
 #define SKIP_WITHOUT_WINDOW() \
   if (e2e::BuiltWithoutWindow()) GTEST_SKIP() << "built without the window"
 
-#define SKIP_WITHOUT_X_TOOLS() \
-  SKIP_WITHOUT_WINDOW();       \
+#define SKIP_WITHOUT_X_TOOLS()  \
+  SKIP_WITHOUT_WINDOW();        \
   if (e2e::WindowToolsMissing()) GTEST_SKIP() << "needs xvfb-run, xdotool, import and python3"
 
 // Asks a window to close the way a window manager's close button does (there
@@ -217,18 +217,18 @@ waitexit() {
 )sh";
 
 struct WindowRun {
-  RunResult driver;           // the driver script's own output: "exit=N" at the end
+  RunResult driver;  // the driver script's own output: "exit=N" at the end
   std::string log, out, err;  // the program's transcript, standard output and error
 };
 
 // Runs the driver prelude and body under xvfb-run in dir.
 inline WindowRun RunInWindow(const std::string& dir, const std::string& body) {
   WriteFile(dir + "/close.py", kCloseWindowPy);
-  WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + QuintgrPath() + "'\nSUPPRESSIONS='" + QG_SOURCE_DIR +
-                                    "/tests/support/lsan.supp'\n" + kDriverPrelude + body);
+  WriteFile(dir + "/driver.sh", "DIR='" + dir + "'\nQUINTGR='" + QuintgrPath() + "'\nSUPPRESSIONS='" +
+                                    QG_SOURCE_DIR + "/tests/support/lsan.supp'\n" + kDriverPrelude + body);
   WindowRun run;
-  run.driver = RunCommand(
-      dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh", dir + "/driver.sh"});
+  run.driver = RunCommand(dir, {"/usr/bin/env", "xvfb-run", "-a", "-s", "-screen 0 1280x1024x24", "/bin/sh",
+                                dir + "/driver.sh"});
   run.log = ReadFile(dir + "/log.txt");
   run.out = ReadFile(dir + "/out.txt");
   run.err = ReadFile(dir + "/err.txt");
