@@ -1,12 +1,15 @@
 # The browser build: the same game code with the web backend, built by
-# Debian's emscripten into site/ (index.html, quintgr.js, quintgr.wasm, the
-# deck and the points file). The font tables and the default deck come from
-# the native tools, built first by tools/web.sh and given here.
+# Debian's emscripten into site/: the page (index.html and its scripts, the
+# manifest, the icons, the service worker), the game (quintgr.js and .wasm),
+# the computer's engine for its Web Worker (quintgr-ai.js and .wasm), the
+# deck and the points file. The font tables, the default deck and the icons
+# come from the native tools, built first by tools/web.sh and given here.
 option(QUINTGR_WERROR "Treat warnings as errors" OFF)
 set(QG_FONT_CPP "" CACHE FILEPATH "Font tables made by the native quintgr-fontgen")
 set(QG_DECK "" CACHE FILEPATH "Default deck made by the native quintgr-deck")
-if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}")
-  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=... and -DQG_DECK=... from a native build; use tools/web.sh")
+set(QG_ICONS "" CACHE PATH "Folder of the icons drawn by the native quintgr-icon (SIZExSIZE/quintgr.png)")
+if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}" OR NOT EXISTS "${QG_ICONS}/32x32/quintgr.png")
+  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=..., -DQG_DECK=... and -DQG_ICONS=... from a native build; use tools/web.sh")
 endif()
 
 set(QG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
@@ -15,20 +18,18 @@ if(QUINTGR_WERROR)
 endif()
 
 file(GLOB QG_WEB_SRCS CONFIGURE_DEPENDS
-  src/platform/*.cpp src/game/*.cpp src/ai/*.cpp
+  src/platform/*.cpp src/game/*.cpp
   src/screens/*.cpp src/scores/*.cpp src/devices/*.cpp src/app/*.cpp)
-# The window, the headless script player and its screen files stay native.
+# The window, the headless script player and its screen files stay native;
+# the computer thinks in the Web Worker, not on a thread of the game.
 list(FILTER QG_WEB_SRCS EXCLUDE REGEX "(sdl_backend|headless|png_io|script)\\.cpp$")
-list(FILTER QG_WEB_SRCS EXCLUDE REGEX "app/main\\.cpp$")
+list(FILTER QG_WEB_SRCS EXCLUDE REGEX "app/(main|computer_work_thread)\\.cpp$")
 
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr ${QG_WEB_SRCS} ${QG_FONT_CPP})
 target_include_directories(quintgr PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
 target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${PROJECT_VERSION}")
-# The page has no computer opponent yet: leave out the built-in table's line
-# values (1.7 MB); the computer would learn them when the game starts.
-target_compile_definitions(quintgr PRIVATE QUINTGR_LEARN_EVERY_TABLE=1)
 target_link_options(quintgr PRIVATE
   -Os
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536
@@ -36,21 +37,57 @@ target_link_options(quintgr PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16777216
+  -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer
+  -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js)
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
+# The computer's engine alone, for the page's Web Worker (web/ai_worker.js):
+# built for speed, one thread, its values as a data file.
+add_executable(quintgr-ai
+  src/ai/web_worker.cpp src/ai/computer_player.cpp src/ai/position.cpp src/ai/values.cpp src/ai/search.cpp
+  src/game/cards.cpp src/game/hands.cpp src/game/board.cpp)
+target_include_directories(quintgr-ai PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS} -O3)
+target_compile_definitions(quintgr-ai PRIVATE QUINTGR_LEARN_EVERY_TABLE=1)
+target_link_options(quintgr-ai PRIVATE
+  -O3
+  -sENVIRONMENT=worker
+  -sMODULARIZE=1 -sEXPORT_NAME=QuintgrAi
+  -sALLOW_MEMORY_GROWTH=1
+  -sFILESYSTEM=0
+  -sEXPORTED_FUNCTIONS=_qg_ai_prepare,_qg_ai_choose,_malloc,_free)
+set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
+
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
-foreach(pair "web/index.html=index.html" "data/quintgr.ini=quintgr.ini")
+foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
+             "web/loader.js=loader.js" "web/ai_worker.js=ai_worker.js"
+             "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
+             "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
+             "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
+  get_filename_component(from "${from}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   add_custom_command(OUTPUT ${QG_SITE}/${to}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${from} ${QG_SITE}/${to}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${from})
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${QG_SITE}/${to}
+    DEPENDS ${from})
   list(APPEND QG_SITE_FILES ${QG_SITE}/${to})
 endforeach()
 add_custom_command(OUTPUT ${QG_SITE}/cards.tpg
   COMMAND ${CMAKE_COMMAND} -E copy ${QG_DECK} ${QG_SITE}/cards.tpg
   DEPENDS ${QG_DECK})
-add_custom_target(site ALL DEPENDS ${QG_SITE_FILES} ${QG_SITE}/cards.tpg)
+list(APPEND QG_SITE_FILES ${QG_SITE}/cards.tpg)
+
+# The service worker carries the site's version, a digest of every file it
+# keeps, so that a new build replaces the stored copy.
+set(QG_VERSIONED ${QG_SITE_FILES} $<TARGET_FILE_DIR:quintgr>/quintgr.js $<TARGET_FILE_DIR:quintgr>/quintgr.wasm
+    $<TARGET_FILE_DIR:quintgr-ai>/quintgr-ai.js $<TARGET_FILE_DIR:quintgr-ai>/quintgr-ai.wasm)
+add_custom_command(OUTPUT ${QG_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js -DOUTPUT=${QG_SITE}/sw.js
+          "-DFILES=$<JOIN:${QG_VERSIONED},|>" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/site_version.cmake
+  DEPENDS ${QG_VERSIONED} quintgr quintgr-ai ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/site_version.cmake
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${QG_SITE_FILES} ${QG_SITE}/sw.js)

@@ -115,14 +115,18 @@ def play_moments(p, moments, native_dir, between=None):
 
 def full_screen_and_back(p):
     """Alt+Enter toggles full screen, types nothing, and the picture keeps
-    its 4:3 shape in the new window size."""
+    its 4:3 shape in the new size: in full screen it fills the screen's width
+    or height, in the window the room above the page's controls."""
     for full in (True, False):
         p.alt_enter()
         p.wait_for(lambda: p.driver.execute_script("return !!document.fullscreenElement") is full, 5)
+        room = "innerWidth, innerHeight" if full else "s.width, s.height"
         p.wait_for(lambda: p.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
+            "const s = document.getElementById('stage').getBoundingClientRect();"
+            "const [w, h] = [" + room + "];"
             "return Math.abs(r.width * 3 - r.height * 4) <= 4 && "
-            "(Math.abs(r.width - innerWidth) <= 1 || Math.abs(r.height - innerHeight) <= 1);"), 5)
+            "(Math.abs(r.width - w) <= 1 || Math.abs(r.height - h) <= 1);"), 5)
     assert p.state("qgKeysReceived") == 0, "Alt+Enter reached the game"
 
 
@@ -230,10 +234,66 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     p.wait_for(lambda: p.state("qgEnded") is True)
 
 
+def computer_game(level, deal):
+    """A keyboard game against the computer: the native run's end screen and
+    the browser's keys, turn by turn."""
+    lines = ["type " + NAMES[0], "key Enter"]
+    turns = []
+    for turn in range(25):
+        moves = cell_moves(turn)
+        lines += ["key " + m for m in moves] + ["key Enter"]
+        turns.append([ARROWS[m] for m in moves] + [Keys.ENTER])
+    lines += ["key Down"] + ["wait 0"] * 8 + ["shot end", "key N", ""]
+    return "\n".join(lines), turns
+
+
+# The clock's dial (centre 465, 13, radius 17): the page thinks in real
+# time, which moves its virtual clock, while a headless run's computer thinks
+# in no time at all.
+CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
+
+
+def test_computer_games(p, url, quintgr, site, work):
+    """?computer=LEVEL&deal=N plays the same game as --computer=LEVEL
+    --deal=N: the final screens match pixel for pixel but for the clock's
+    hands, and while the computer thinks no task of the page's main thread
+    takes over 50 ms."""
+    # One folder for both, as one browser keeps one high-score list.
+    folder = os.path.join(work, "native-computer")
+    for level, deal in (("hard", 7), ("normal", 1234)):
+        script, turns = computer_game(level, deal)
+        options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
+        r = page.run_native(quintgr, site, folder, options, script)
+        assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+        want = page.load_shot(folder, "end")
+
+        p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
+        p.wait_for_key_read()
+        p.press(NAMES[0], Keys.ENTER)
+        p.wait_for_key_read()
+        since = p.now()
+        for keys in turns[:-1]:
+            p.press(*keys)
+            p.wait_for_key_read(timeout=60)
+        # The last card's end notice waits in a poll, which a key typed ahead ends.
+        p.press(*turns[-1], Keys.ARROW_DOWN)
+        p.wait_for_key_read()
+        expect_canvas(p, want, "the end of the %s game" % level, ignore=CLOCK_DIAL)
+        long = p.long_tasks(since)
+        assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
+        p.press("N")
+        p.wait_for(lambda: p.state("qgEnded") is True)
+        errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
+        assert not errors, "errors in the console: %s" % errors
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
-    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks]
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games]
+    only = os.environ.get("QG_WEB_ONLY")
+    if only:
+        tests = [t for t in tests if t.__name__ in only.split(",")]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
