@@ -145,7 +145,7 @@ window.QG = window.QG || {};
     if (noMouse) {
       text = 'Arrow keys move the X \u00b7 Enter places \u00b7 Y/N answers \u00b7 Esc asks Quit ? \u00b7 Alt+Enter full screen';
     } else if (touch) {
-      text = 'Tap an empty cell of your grid \u00b7 type names in the field \u00b7 YES/NO answer below the picture';
+      text = 'Tap an empty cell of your grid to place the card';
     } else {
       text = 'Click an empty cell of your grid \u00b7 Y/N answers \u00b7 Esc ends the game \u00b7 Alt+Enter full screen';
     }

@@ -287,17 +287,68 @@ def test_computer_games(p, url, quintgr, site, work):
         assert not errors, "errors in the console: %s" % errors
 
 
+def test_phone_game(p, url, quintgr, site, work):
+    """On a 390x844 touch screen: the picture stands at the top at full
+    width; both names go in through the text field, a whole game is played
+    by taps (no arrow drawn), and the questions are answered by the YES and
+    NO buttons, with no error in the console."""
+    deal = 99
+    centre = lambda pl, c, r: (15 + pl * 355 + (c - 1) * 51 + 25, 40 + (r - 1) * 56 + 28)
+    cells = [(k % 5 + 1, k // 5 + 1) for k in range(25)]
+    lines = ["type " + NAMES[0], "key Enter", "type " + NAMES[1], "key Enter"]
+    for c, r in cells:
+        for player in (0, 1):
+            lines += ["wait 300", "click %d %d" % centre(player, c, r)]
+    lines += ["wait 300", "click 320 200"] + ["wait 100"] * 8 + ["shot end", "key N", ""]
+    folder = os.path.join(work, "native-phone")
+    r = page.run_native(quintgr, site, folder, ["--clock=" + CLOCK, "--deal=%d" % deal], "\n".join(lines))
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+
+    p.open(url + "index.html?clock=%s&deal=%d" % (CLOCK, deal))
+    p.wait_for_key_read()
+    rect = p.driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width];")
+    assert rect == [0, 0, 390], "the picture stands at the top at full width: %s" % rect
+    field = p.driver.find_element("id", "name-field")
+    for name in NAMES:
+        p.wait_for(lambda: p.shown("name-form"), 5)
+        p.tap_element("name-field")
+        field.send_keys(name + "x")
+        field.send_keys(Keys.BACKSPACE)
+        p.tap_element("name-enter")
+        p.keys += len(name) + 3
+        p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 5)
+    import time
+    for c, r in cells:
+        for player in (0, 1):
+            time.sleep(0.35)
+            p.tap(*centre(player, c, r))
+    time.sleep(0.35)
+    p.tap(320, 200)
+    p.wait_for(lambda: p.shown("answers"), 10)
+    expect_canvas(p, page.load_shot(folder, "end"), "the phone game's end", ignore=CLOCK_DIAL)
+    # Play again ? YES; Same Players ? NO: the name prompt, with its field, again.
+    p.tap_element("answer-yes")
+    time.sleep(0.3)
+    p.wait_for(lambda: p.shown("answers"), 5)
+    p.tap_element("answer-no")
+    p.wait_for(lambda: p.shown("name-form") and not p.shown("answers"), 10)
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+    assert not errors, "messages in the console: %s" % errors
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
-    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games]
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
+             test_phone_game]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
-            with page.browser() as p:
+            with page.browser(phone=t is test_phone_game) as p:
                 try:
                     t(p, url, quintgr, site, work)
                     passed += 1

@@ -204,6 +204,20 @@ class Page:
                                     {"type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def tap_element(self, element_id):
+        """A touch tap in the middle of an element of the page."""
+        x, y = self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];", element_id)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def shown(self, element_id):
+        return self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "return !!e && !e.hidden && e.getClientRects().length > 0;", element_id)
+
     def _viewport(self, x, y):
         rect = self.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
