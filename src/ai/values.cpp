@@ -2,6 +2,7 @@
 #include "ai/values.h"
 
 #include <atomic>
+#include <cmath>
 
 #include "ai/parallel.h"
 
@@ -207,6 +208,95 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
     if (round < effort.rounds) values = FromStats(table, perThread[0]);
   }
   return best;
+}
+
+namespace {
+
+// The file: "QGLV", the format version, the ten points of the table, the
+// number of values (u32), the values, then a CRC-32 (u32) of everything
+// before it; numbers little-endian. A value is kept in 1/64 points as the
+// difference from the same state with one empty cell fewer (from 0 for
+// none: every line is full there), zigzag-coded in 7-bit groups, so
+// that the many states that differ little across the game take a byte.
+constexpr std::uint8_t Mark[4] = {'Q', 'G', 'L', 'V'};
+constexpr std::uint8_t FormatVersion = 1;
+constexpr double Steps = 64.0;
+constexpr std::size_t HeaderSize = 4 + 1 + 10 + 4;
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t x) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(x >> (8 * k)));
+}
+
+std::uint32_t GetU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::uint32_t x = 0;
+  for (int k = 0; k < 4; ++k) x |= static_cast<std::uint32_t>(bytes[at + k]) << (8 * k);
+  return x;
+}
+
+std::int32_t Quantized(float v) {
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * Steps));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeValues(const Values& values) {
+  std::vector<std::uint8_t> out(std::begin(Mark), std::end(Mark));
+  out.push_back(FormatVersion);
+  out.insert(out.end(), values.table.begin(), values.table.end());
+  PutU32(out, static_cast<std::uint32_t>(values.v.size()));
+  for (std::size_t i = 0; i < values.v.size(); ++i) {
+    const std::int32_t before = i < StateCount ? 0 : Quantized(values.v[i - StateCount]);
+    const std::int32_t d = Quantized(values.v[i]) - before;
+    std::uint32_t z = d < 0 ? (static_cast<std::uint32_t>(-(d + 1)) << 1) | 1u
+                            : static_cast<std::uint32_t>(d) << 1;
+    while (z >= 0x80) {
+      out.push_back(static_cast<std::uint8_t>(z | 0x80));
+      z >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(z));
+  }
+  PutU32(out, Crc32(out));
+  return out;
+}
+
+bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
+  if (bytes.size() < HeaderSize + 4) return false;
+  if (!std::equal(std::begin(Mark), std::end(Mark), bytes.begin()) || bytes[4] != FormatVersion) {
+    return false;
+  }
+  const std::size_t end = bytes.size() - 4;
+  if (Crc32(bytes.first(end)) != GetU32(bytes, end)) return false;
+  if (GetU32(bytes, 15) != Slots) return false;
+  Values values;
+  std::copy(bytes.begin() + 5, bytes.begin() + 15, values.table.begin());
+  values.v.resize(Slots);
+  std::vector<std::int32_t> q(Slots);
+  std::size_t at = HeaderSize;
+  for (std::size_t i = 0; i < Slots; ++i) {
+    std::uint32_t z = 0;
+    for (int shift = 0;; shift += 7) {
+      if (at == end || shift > 28) return false;
+      const std::uint8_t b = bytes[at++];
+      z |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) break;
+    }
+    const std::int32_t d = (z & 1u) != 0 ? -static_cast<std::int32_t>(z >> 1) - 1
+                                         : static_cast<std::int32_t>(z >> 1);
+    q[i] = (i < StateCount ? 0 : q[i - StateCount]) + d;
+    values.v[i] = static_cast<float>(q[i] / Steps);
+  }
+  if (at != end) return false;
+  out = std::move(values);
+  return true;
 }
 
 int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values) {
