@@ -33,10 +33,10 @@ async function prepare(table, builtIn) {
   }
   const t = copyIn(Uint8Array.from(table));
   const v = copyIn(values);
-  const ok = engine._qg_ai_prepare(t, v, values.length);
+  const provided = engine._qg_ai_prepare(t, v, values.length);
   engine._free(t);
   engine._free(v);
-  return ok;
+  if (values.length && !provided) console.warn('quintgr: quintgr.values is damaged or of another version; the values were learned');
 }
 
 function choose(c) {

@@ -8,8 +8,10 @@ option(QUINTGR_WERROR "Treat warnings as errors" OFF)
 set(QG_FONT_CPP "" CACHE FILEPATH "Font tables made by the native quintgr-fontgen")
 set(QG_DECK "" CACHE FILEPATH "Default deck made by the native quintgr-deck")
 set(QG_ICONS "" CACHE PATH "Folder of the icons drawn by the native quintgr-icon (SIZExSIZE/quintgr.png)")
-if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}" OR NOT EXISTS "${QG_ICONS}/32x32/quintgr.png")
-  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=..., -DQG_DECK=... and -DQG_ICONS=... from a native build; use tools/web.sh")
+set(QG_VALUES "" CACHE FILEPATH "The built-in table's line values (quintgr.values) made by the native build")
+if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}" OR NOT EXISTS "${QG_ICONS}/32x32/quintgr.png"
+   OR NOT EXISTS "${QG_VALUES}")
+  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=..., -DQG_DECK=..., -DQG_ICONS=... and -DQG_VALUES=... from a native build; use tools/web.sh")
 endif()
 
 set(QG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
@@ -43,7 +45,8 @@ target_link_options(quintgr PRIVATE
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The computer's engine alone, for the page's Web Worker (web/ai_worker.js):
-# built for speed, one thread, its values as a data file.
+# built for speed, one thread, the built-in table's values from the data file
+# quintgr.values.
 add_executable(quintgr-ai
   src/ai/web_worker.cpp src/ai/computer_player.cpp src/ai/position.cpp src/ai/values.cpp src/ai/search.cpp
   src/game/cards.cpp src/game/hands.cpp src/game/board.cpp)
@@ -65,7 +68,8 @@ foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phon
              "web/loader.js=loader.js" "web/ai_worker.js=ai_worker.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
-             "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png")
+             "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"
+             "${QG_VALUES}=quintgr.values")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)

@@ -23,13 +23,14 @@ std::array<std::uint8_t, 10> TableFrom(const std::uint8_t* table) {
 extern "C" {
 
 // Learns or loads the values for the points table (10 bytes); values holds
-// the built-in table's values file (size 0 when there is none: they are
-// learned then, a few seconds). 1 when done.
+// the built-in table's values file, size bytes (0 when there is none). A
+// missing or damaged file leaves the values to be learned, a few seconds.
+// 1 when the file's values were taken, 0 when they were learned.
 EMSCRIPTEN_KEEPALIVE int qg_ai_prepare(const std::uint8_t* table, const std::uint8_t* values, int size) {
-  (void)values;
-  (void)size;
+  const bool provided =
+      size > 0 && quintgr::ai::ProvideBuiltInValues(std::span(values, static_cast<std::size_t>(size)));
   quintgr::ai::PrepareComputer(TableFrom(table));
-  return 1;
+  return provided ? 1 : 0;
 }
 
 // The cell for card: board holds the grid as 25 bytes, column by column
