@@ -41,6 +41,7 @@ window.QG = window.QG || {};
     }
     box.replaceChildren(p);
     box.hidden = false;
+    QG.failed = true;
     QG.status('Quintagridell cannot start.', true);
   };
 
@@ -66,6 +67,7 @@ window.QG = window.QG || {};
       }, (error) => {
         throw new Error('the server did not answer (' + why(error) + ')');
       });
+      fetches[name].catch(() => {});  // told where it is used, not as an unhandled rejection
     }
     return fetches[name];
   }
@@ -127,6 +129,7 @@ window.QG = window.QG || {};
       // The high scores are stored before the page offers a new run.
       Promise.resolve(Module.qgSaving).finally(() => {
         Module.qgEnded = true;
+        if (QG.failed) return;  // the message stays; a reload tries again
         if (QG.asking) QG.asking(0);
         document.body.classList.add('ended');
         const again = (e) => {

@@ -337,11 +337,53 @@ def test_phone_game(p, url, quintgr, site, work):
     assert not errors, "messages in the console: %s" % errors
 
 
+def test_failures(p, url, quintgr, site, work):
+    """A page that cannot start says why on the page within 2 s: opened as
+    a file (serve it over http), or with one of its files missing, named as
+    the player knows it."""
+    import shutil
+    import time
+
+    def message_within(address, seconds=2.0):
+        start = time.time()
+        p.open(address)
+        p.wait_for(lambda: p.shown("message"), seconds + 1)
+        took = time.time() - start
+        assert took <= seconds, "the message took %.1f s" % took
+        return p.driver.execute_script("return document.getElementById('message').textContent;")
+
+    text = message_within("file://" + os.path.join(site, "index.html"))
+    assert "http" in text and "python3 -m http.server" in text, "file:// page: %r" % text
+    for missing in ("quintgr.wasm", "cards.tpg", "quintgr.js"):
+        copy = os.path.join(work, "site-without-" + missing)
+        shutil.copytree(site, copy, ignore=shutil.ignore_patterns(missing, "sw.js"))
+        with page.site_server(copy) as other:
+            text = message_within(other + "index.html")
+        assert missing in text and "/game" not in text, "without %s: %r" % (missing, text)
+        assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
+
+
+def test_offline_after_one_visit(p, url, quintgr, site, work):
+    """Once seen, the page starts with its server gone: the service worker
+    keeps the site."""
+    with page.site_server(site) as own:
+        p.open(own + "index.html?no-mouse")
+        p.wait_for_key_read()
+        # The worker takes the page over once it has stored the site.
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 10)
+    p.driver.refresh()
+    p.keys = 0
+    p.wait_for_key_read()
+    p.press(NAMES[0], Keys.ENTER, NAMES[1], Keys.ENTER)
+    p.wait_for_key_read()
+    assert p.driver.execute_script("return Module.qgAsking") == 0, "the board after the names, offline"
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
-             test_phone_game]
+             test_phone_game, test_failures, test_offline_after_one_visit]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]
