@@ -312,7 +312,8 @@ EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr
   };
 });
 // The computer's Web Worker. Module.qgAi holds it and the state of the
-// request in flight: 0 pending, 1 done (answer in cell), -1 failed.
+// request in flight: 0 pending, 1 done (answer in cell), -1 failed; thinkMs
+// lists how long each choice took, answered, for the benchmark.
 EM_JS(void, qg_ai_post, (int prepare, const void* table, int builtIn, const void* board, int card, const void* dealt,
                          int level, int work, double seedLow, double seedHigh), {
   let ai = Module.qgAi;
@@ -322,7 +323,7 @@ EM_JS(void, qg_ai_post, (int prepare, const void* table, int builtIn, const void
     if (window.QG && QG.status) QG.status("The computer cannot play: " + why + ".", true);
   };
   if (!ai) {
-    ai = Module.qgAi = {state: 1, cell: [0, 0], worker: null};
+    ai = Module.qgAi = {state: 1, cell: [0, 0], worker: null, postedAt: 0, thinkMs: []};
     try {
       ai.worker = new Worker("ai_worker.js");
       ai.worker.onmessage = (e) => {
@@ -330,7 +331,10 @@ EM_JS(void, qg_ai_post, (int prepare, const void* table, int builtIn, const void
         if (m.failed) {
           failed(m.failed);
         } else {
-          if (m.cell) ai.cell = m.cell;
+          if (m.cell) {
+            ai.cell = m.cell;
+            ai.thinkMs.push(performance.now() - ai.postedAt);
+          }
           ai.state = 1;
         }
       };
@@ -348,6 +352,7 @@ EM_JS(void, qg_ai_post, (int prepare, const void* table, int builtIn, const void
   }
   if (ai.state === -1) return;
   ai.state = 0;
+  ai.postedAt = performance.now();
   const bytes = (p, n) => Array.from(HEAPU8.subarray(p, p + n));
   if (prepare) {
     ai.worker.postMessage({prepare: bytes(table, 10), builtIn: !!builtIn});
