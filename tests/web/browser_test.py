@@ -253,38 +253,61 @@ def computer_game(level, deal):
 CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
 
 
+def play_computer_game(p, url, quintgr, site, folder, level, deal):
+    """Plays a keyboard game against the computer in the page and headless;
+    the end screens must match but for the clock's hands, and no task of the
+    page's main thread may take over 50 ms from the name on."""
+    script, turns = computer_game(level, deal)
+    options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
+    r = page.run_native(quintgr, site, folder, options, script)
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+    want = page.load_shot(folder, "end")
+
+    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
+    p.wait_for_key_read()
+    p.press(NAMES[0], Keys.ENTER)
+    p.wait_for_key_read(timeout=60)
+    since = p.now()
+    for keys in turns[:-1]:
+        p.press(*keys)
+        p.wait_for_key_read(timeout=60)
+    # The last card's end notice waits in a poll, which a key typed ahead ends.
+    p.press(*turns[-1], Keys.ARROW_DOWN)
+    p.wait_for_key_read()
+    expect_canvas(p, want, "the end of the %s game" % level, ignore=CLOCK_DIAL)
+    long = p.long_tasks(since)
+    assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+    assert not errors, "messages in the console: %s" % errors
+
+
 def test_computer_games(p, url, quintgr, site, work):
     """?computer=LEVEL&deal=N plays the same game as --computer=LEVEL
-    --deal=N: the final screens match pixel for pixel but for the clock's
-    hands, and while the computer thinks no task of the page's main thread
-    takes over 50 ms."""
+    --deal=N, with the built-in values from their file."""
     # One folder for both, as one browser keeps one high-score list.
     folder = os.path.join(work, "native-computer")
     for level, deal in (("hard", 7), ("normal", 1234)):
-        script, turns = computer_game(level, deal)
-        options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
-        r = page.run_native(quintgr, site, folder, options, script)
-        assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
-        want = page.load_shot(folder, "end")
+        play_computer_game(p, url, quintgr, site, folder, level, deal)
 
-        p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
-        p.wait_for_key_read()
-        p.press(NAMES[0], Keys.ENTER)
-        p.wait_for_key_read()
-        since = p.now()
-        for keys in turns[:-1]:
-            p.press(*keys)
-            p.wait_for_key_read(timeout=60)
-        # The last card's end notice waits in a poll, which a key typed ahead ends.
-        p.press(*turns[-1], Keys.ARROW_DOWN)
-        p.wait_for_key_read()
-        expect_canvas(p, want, "the end of the %s game" % level, ignore=CLOCK_DIAL)
-        long = p.long_tasks(since)
-        assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
-        p.press("N")
-        p.wait_for(lambda: p.state("qgEnded") is True)
-        errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
-        assert not errors, "errors in the console: %s" % errors
+
+def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
+    """With a points file that pays 60 for a flush, the worker learns its
+    values (seconds of work) while the page stays responsive, and the
+    computer plays as the headless run does with that file."""
+    import shutil
+    copy = os.path.join(work, "site-flush-60")
+    shutil.copytree(site, copy)
+    ini = os.path.join(copy, "quintgr.ini")
+    with open(ini, "rb") as f:
+        text = f.read()
+    changed = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
+    assert changed != text
+    with open(ini, "wb") as f:
+        f.write(changed)
+    with page.site_server(copy) as other:
+        play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
 
 
 def test_phone_game(p, url, quintgr, site, work):
@@ -337,6 +360,42 @@ def test_phone_game(p, url, quintgr, site, work):
     assert not errors, "messages in the console: %s" % errors
 
 
+def test_page_controls(p, url, quintgr, site, work):
+    """The controls below the picture set the address's options: the
+    opponent and the deal start a new run with them, the sound switches at
+    once; keys typed after using one reach the game."""
+    from selenium.webdriver.support.ui import Select
+    search = lambda: p.driver.execute_script("return location.search")
+    p.open(url + "index.html?no-mouse")
+    p.wait_for_key_read()
+    assert p.shown("hint") and "Arrow keys" in p.driver.find_element("id", "hint").text
+    assert not p.shown("name-form") and not p.shown("answers"), "no phone controls without touch"
+
+    Select(p.driver.find_element("id", "opponent")).select_by_value("hard")
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard", 5)
+    p.keys = 0
+    p.wait_for_key_read()
+    assert p.driver.execute_script("return !!Module.qgAi"), "the computer prepares at start-up"
+
+    Select(p.driver.find_element("id", "deal-kind")).select_by_value("number")
+    number = p.driver.find_element("id", "deal-number")
+    number.clear()
+    number.send_keys("42", Keys.ENTER)
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard&deal=42", 5)
+    p.keys = 0
+    p.wait_for_key_read()
+    assert Select(p.driver.find_element("id", "opponent")).first_selected_option.get_attribute("value") == "hard"
+    assert p.driver.find_element("id", "deal-number").get_attribute("value") == "42"
+
+    p.driver.execute_script("window.qgSameRun = true;")
+    p.driver.find_element("id", "mute").click()
+    p.wait_for(lambda: "mute" in search(), 5)
+    assert search() == "?no-mouse&computer=hard&deal=42&mute"
+    assert p.driver.execute_script("return window.qgSameRun === true && Module.qgMuted === true")
+    p.press("A")
+    p.wait_for_key_read()
+
+
 def test_failures(p, url, quintgr, site, work):
     """A page that cannot start says why on the page within 2 s: opened as
     a file (serve it over http), or with one of its files missing, named as
@@ -383,7 +442,8 @@ def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
-             test_phone_game, test_failures, test_offline_after_one_visit]
+             test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
+             test_offline_after_one_visit]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]
