@@ -85,11 +85,7 @@ EM_JS(void, qg_stage_rect, (int* out), {
   // answer buttons showing); the program hears of it as of a resized window.
   if (stage && !Module.qgStageObserved && typeof ResizeObserver === "function") {
     Module.qgStageObserved = true;
-    let first = true;
-    new ResizeObserver(() => {
-      if (first) { first = false; return; }
-      window.dispatchEvent(new Event("resize"));
-    }).observe(stage);
+    new ResizeObserver(() => window.dispatchEvent(new Event("resize"))).observe(stage);
   }
 });
 
