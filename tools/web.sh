@@ -11,7 +11,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs="$(nproc)"
-[ "$jobs" -gt 4 ] && jobs=4
+[ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DQUINTGR_SDL=OFF >/dev/null
 cmake --build build-web/host -j"$jobs" --target quintgr-fontgen default_deck quintgr-icon ai_values

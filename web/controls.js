@@ -110,7 +110,6 @@ window.QG = window.QG || {};
       showMute();
       QG.blur(mute);
     });
-    QG.showMute = showMute;
     showMute();
 
     const full = $('fullscreen');

@@ -366,8 +366,17 @@ def test_page_controls(p, url, quintgr, site, work):
     once; keys typed after using one reach the game."""
     from selenium.webdriver.support.ui import Select
     search = lambda: p.driver.execute_script("return location.search")
+    fetched = lambda: p.driver.execute_script(
+        "const out = {};"
+        "for (const e of performance.getEntriesByType('resource'))"
+        "  out[e.name.split('/').pop()] = [e.startTime, e.responseEnd];"
+        "return out;")
     p.open(url + "index.html?no-mouse")
     p.wait_for_key_read()
+    files = fetched()
+    for name in ("cards.tpg", "quintgr.ini"):
+        assert files[name][0] < files["quintgr.wasm"][1], "%s is fetched beside the wasm: %s" % (name, files)
+    assert "ai_worker.js" not in files, "two players start no computer: %s" % sorted(files)
     assert p.shown("hint") and "Arrow keys" in p.driver.find_element("id", "hint").text
     assert not p.shown("name-form") and not p.shown("answers"), "no phone controls without touch"
 
@@ -375,7 +384,7 @@ def test_page_controls(p, url, quintgr, site, work):
     p.wait_for(lambda: search() == "?no-mouse&computer=hard", 5)
     p.keys = 0
     p.wait_for_key_read()
-    assert p.driver.execute_script("return !!Module.qgAi"), "the computer prepares at start-up"
+    p.wait_for(lambda: "ai_worker.js" in fetched(), 5)  # the computer prepares at start-up
 
     Select(p.driver.find_element("id", "deal-kind")).select_by_value("number")
     number = p.driver.find_element("id", "deal-number")
