@@ -114,15 +114,7 @@ window.QG = window.QG || {};
 
     const full = $('fullscreen');
     full.addEventListener('click', () => {
-      const d = document;
-      if (d.fullscreenElement || d.webkitFullscreenElement) {
-        (d.exitFullscreen || d.webkitExitFullscreen).call(d);
-      } else {
-        const e = d.documentElement;
-        const request = e.requestFullscreen || e.webkitRequestFullscreen;
-        const p = request && request.call(e);
-        if (p && p.catch) p.catch(() => {});
-      }
+      QG.toggleFullscreen();
       QG.blur(full);
     });
     if (!(document.documentElement.requestFullscreen || document.documentElement.webkitRequestFullscreen)) {
@@ -133,6 +125,19 @@ window.QG = window.QG || {};
 
     QG.showHint();
   }
+
+  // Full screen for the whole page (the button, and Alt+Enter in the game).
+  QG.toggleFullscreen = () => {
+    const d = document;
+    if (d.fullscreenElement || d.webkitFullscreenElement) {
+      (d.exitFullscreen || d.webkitExitFullscreen).call(d);
+    } else {
+      const e = d.documentElement;
+      const request = e.requestFullscreen || e.webkitRequestFullscreen;
+      const p = request && request.call(e);
+      if (p && p.catch) p.catch(() => {});
+    }
+  };
 
   // The one-line hint, for the way this run plays.
   QG.showHint = () => {

@@ -89,18 +89,10 @@ EM_JS(void, qg_stage_rect, (int* out), {
   }
 });
 
+// Full screen is the page's (controls.js), so its button and Alt+Enter do
+// the same.
 EM_JS(void, qg_toggle_fullscreen, (), {
-  const d = document;
-  if (d.fullscreenElement || d.webkitFullscreenElement) {
-    (d.exitFullscreen || d.webkitExitFullscreen).call(d);
-  } else {
-    const e = d.documentElement;
-    const request = e.requestFullscreen || e.webkitRequestFullscreen;
-    if (request) {
-      const p = request.call(e);
-      if (p && p.catch) p.catch(() => {});
-    }
-  }
+  if (window.QG && QG.toggleFullscreen) QG.toggleFullscreen();
 });
 
 EM_ASYNC_JS(void, qg_wait, (double ms), {
