@@ -253,10 +253,11 @@ def computer_game(level, deal):
 CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
 
 
-def play_computer_game(p, url, quintgr, site, folder, level, deal):
+def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
     """Plays a keyboard game against the computer in the page and headless;
     the end screens must match but for the clock's hands, and no task of the
-    page's main thread may take over 50 ms from the name on."""
+    page's main thread may take over 50 ms from the name on. ahead: every
+    other turn's keys are typed while the computer thinks, and wait."""
     script, turns = computer_game(level, deal)
     options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
     r = page.run_native(quintgr, site, folder, options, script)
@@ -268,12 +269,15 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal):
     p.press(NAMES[0], Keys.ENTER)
     p.wait_for_key_read(timeout=60)
     since = p.now()
-    for keys in turns[:-1]:
+    for i, keys in enumerate(turns[:-1]):
         p.press(*keys)
-        p.wait_for_key_read(timeout=60)
+        if ahead and i % 2 == 0:
+            p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 10)
+        else:
+            p.wait_for_key_read(timeout=60)
     # The last card's end notice waits in a poll, which a key typed ahead ends.
     p.press(*turns[-1], Keys.ARROW_DOWN)
-    p.wait_for_key_read()
+    p.wait_for_key_read(timeout=60)
     expect_canvas(p, want, "the end of the %s game" % level, ignore=CLOCK_DIAL)
     long = p.long_tasks(since)
     assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
@@ -285,11 +289,12 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal):
 
 def test_computer_games(p, url, quintgr, site, work):
     """?computer=LEVEL&deal=N plays the same game as --computer=LEVEL
-    --deal=N, with the built-in values from their file."""
+    --deal=N, with the built-in values from their file; keys typed while it
+    thinks wait for the player's turn."""
     # One folder for both, as one browser keeps one high-score list.
     folder = os.path.join(work, "native-computer")
-    for level, deal in (("hard", 7), ("normal", 1234)):
-        play_computer_game(p, url, quintgr, site, folder, level, deal)
+    play_computer_game(p, url, quintgr, site, folder, "hard", 7)
+    play_computer_game(p, url, quintgr, site, folder, "normal", 1234, ahead=True)
 
 
 def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
