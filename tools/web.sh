@@ -22,8 +22,8 @@ if [ ! -s build-web/host/generated/font_data.cpp ] || [ build-web/host/quintgr-f
 fi
 
 icons=build-web/host/web-icons
-if [ ! -s "$icons/512x512/quintgr.png" ] || [ build-web/host/packaging/quintgr-icon -nt "$icons/512x512/quintgr.png" ]; then
-  build-web/host/packaging/quintgr-icon "$icons" 32 180 192 512
+if [ ! -s "$icons/512x512/quintgr.png" ] || [ build-web/host/quintgr-icon -nt "$icons/512x512/quintgr.png" ]; then
+  build-web/host/quintgr-icon "$icons" 32 180 192 512
 fi
 
 # Debian's emscripten runs its JavaScript optimizer on Debian's own Node modules.

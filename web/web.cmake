@@ -1,35 +1,14 @@
-# The browser build: the same game code with the web backend, built by
-# Debian's emscripten into site/: the page (index.html and its scripts, the
-# manifest, the icons, the service worker), the game (quintgr.js and .wasm),
-# the computer's engine for its Web Worker (quintgr-ai.js and .wasm), the
-# deck and the points file. The font tables, the default deck and the icons
-# come from the native tools, built first by tools/web.sh and given here.
-option(QUINTGR_WERROR "Treat warnings as errors" OFF)
-set(QG_FONT_CPP "" CACHE FILEPATH "Font tables made by the native quintgr-fontgen")
-set(QG_DECK "" CACHE FILEPATH "Default deck made by the native quintgr-deck")
-set(QG_ICONS "" CACHE PATH "Folder of the icons drawn by the native quintgr-icon (SIZExSIZE/quintgr.png)")
-set(QG_VALUES "" CACHE FILEPATH "The built-in table's line values (quintgr.values) made by the native build")
-if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}" OR NOT EXISTS "${QG_ICONS}/32x32/quintgr.png"
-   OR NOT EXISTS "${QG_VALUES}")
-  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=..., -DQG_DECK=..., -DQG_ICONS=... and -DQG_VALUES=... from a native build; use tools/web.sh")
-endif()
-
-set(QG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
-if(QUINTGR_WERROR)
-  list(APPEND QG_WARNINGS -Werror)
-endif()
-
-file(GLOB QG_WEB_SRCS CONFIGURE_DEPENDS
-  src/platform/*.cpp src/game/*.cpp
-  src/screens/*.cpp src/scores/*.cpp src/devices/*.cpp src/app/*.cpp)
-# The window, the headless script player and its screen files stay native;
-# the computer thinks in the Web Worker, not on a thread of the game.
-list(FILTER QG_WEB_SRCS EXCLUDE REGEX "(sdl_backend|headless|png_io|script)\\.cpp$")
-list(FILTER QG_WEB_SRCS EXCLUDE REGEX "app/(main|computer_work_thread)\\.cpp$")
-
+# The browser build: the game's libraries (src/) with the web backend, built
+# by Debian's emscripten into site/: the page (index.html and its scripts,
+# the manifest, the icons, the service worker), the game (quintgr.js and
+# .wasm), the computer's engine for its Web Worker (quintgr-ai.js and .wasm,
+# with the values file quintgr.values), the deck and the points file. The
+# font tables, the default deck, the icons and the values come from the
+# native tools, built first by tools/web.sh and given to the top-level
+# CMakeLists.txt.
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
-add_executable(quintgr ${QG_WEB_SRCS} ${QG_FONT_CPP})
-target_include_directories(quintgr PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+add_executable(quintgr src/app/web_main.cpp)
+target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
 target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
 target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${PROJECT_VERSION}")
 target_link_options(quintgr PRIVATE
@@ -45,14 +24,13 @@ target_link_options(quintgr PRIVATE
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The computer's engine alone, for the page's Web Worker (web/ai_worker.js):
-# built for speed, one thread, the built-in table's values from the data file
-# quintgr.values.
-add_executable(quintgr-ai
-  src/ai/web_worker.cpp src/ai/computer_player.cpp src/ai/position.cpp src/ai/values.cpp src/ai/search.cpp
-  src/game/cards.cpp src/game/hands.cpp src/game/board.cpp)
-target_include_directories(quintgr-ai PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
-target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS} -O3)
-target_compile_definitions(quintgr-ai PRIVATE QUINTGR_LEARN_EVERY_TABLE=1)
+# its libraries built for speed, one thread, the built-in table's values
+# from the data file quintgr.values.
+target_compile_options(qg_ai_core PRIVATE -O3)
+target_compile_options(qg_ai PRIVATE -O3)
+add_executable(quintgr-ai src/ai/web_worker.cpp)
+target_link_libraries(quintgr-ai PRIVATE qg_ai)
+target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS})
 target_link_options(quintgr-ai PRIVATE
   -O3
   -sENVIRONMENT=worker

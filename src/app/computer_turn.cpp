@@ -17,8 +17,7 @@
 #include <array>
 
 #include "app/computer_work.h"
-#include "app/game_loop.h"
-#include "app/startup.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "game/board.h"
@@ -28,9 +27,6 @@
 
 namespace quintgr {
 
-ai::Level ComputerLevel = ai::Level::Normal;
-int ComputerWorkPercent = 100;
-bool ComputerThinksAside = true;
 std::uint64_t GameSeed = 0;
 
 namespace {
@@ -38,10 +34,12 @@ namespace {
 constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
 constexpr int kPauseMs = 500;
 
+ComputerSetup Setup;
+
 // Waits for the work, in the window in short delays (with the clock running
 // in mouse play), headless without letting time pass.
 void FinishWork() {
-  if (ComputerThinksAside) {
+  if (Setup.thinksAside) {
     while (!WorkDone()) {
       Delay(kThinkStepMs);
       if (MousePresent) UpdateClock(false);
@@ -71,14 +69,15 @@ bool EmptyCell(int column, int row) {
 
 }  // namespace
 
-void PrepareComputerPlayer() {
-  const std::array<std::uint8_t, 10> table = ScoreTable;
+void PrepareComputerPlayer(const ComputerSetup& setup) {
+  Setup = setup;
+  const PointsTable table = ScoreTable;
   // The built-in table's values come with the program; another table's are
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
-  learn.workPercent = ComputerWorkPercent;
+  learn.workPercent = Setup.workPercent;
   BeginPreparing(table, table == BuiltInScoreTable, learn);
-  if (!ComputerThinksAside) FinishWork();
+  if (!Setup.thinksAside) FinishWork();
 }
 
 void PickCellByComputer() {
@@ -90,8 +89,8 @@ void PickCellByComputer() {
   }
   s.table = ScoreTable;
   ai::Settings settings;
-  settings.level = ComputerLevel;
-  settings.workPercent = ComputerWorkPercent;
+  settings.level = Setup.level;
+  settings.workPercent = Setup.workPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();

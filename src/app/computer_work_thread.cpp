@@ -4,7 +4,6 @@
 // through the exit procedure below: it raises the cancel flag and joins the
 // worker before anything is torn down; should the worker not come back in
 // time, the process ends at once without tearing anything down under it.
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -12,8 +11,8 @@
 #include <system_error>
 #include <thread>
 
+#include "ai/parallel.h"
 #include "app/computer_work.h"
-#include "app/startup.h"
 #include "platform/dos.h"
 
 namespace quintgr {
@@ -77,7 +76,7 @@ void BeginChoosing(const ai::Situation& s, const ai::Settings& settings) {
     ai::Settings cancellable = settings;
     cancellable.cancel = &Cancel;
     // The search may spread over the cores; its choice does not depend on it.
-    cancellable.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+    cancellable.threads = ai::ThreadCount();
     Chosen = ai::ChooseCell(s, cancellable);
   });
 }

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "app/computer_work.h"
-#include "platform/web_page.h"
+#include "backends/web/web_page.h"
 
 namespace quintgr {
 

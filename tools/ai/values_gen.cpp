@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ai/parallel.h"
 #include "ai/values.h"
 #include "game/hands.h"
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LearnEffort effort = DefaultLearning();
-  effort.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  effort.threads = ThreadCount();
   const std::vector<std::uint8_t> bytes =
       EncodeValues(LearnValues(quintgr::BuiltInScoreTable, effort));
   return Write(argv[1], bytes, false) && Write(argv[2], bytes, true) ? 0 : 1;
