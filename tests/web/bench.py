@@ -9,6 +9,8 @@
     at once by a key typed ahead) to the computer's first card, from a page
     just opened; the computer's think time per card; the longest task of the
     page's main thread over a whole game (Long Tasks API);
+  - time from opening the page to its message when it cannot start: opened
+    as file://, and with quintgr.wasm missing;
   - CPU that Chromium uses over 10 s while the page waits for a key (rules
     screen with the blinking cursor, a keyboard turn) or a click (a mouse
     turn with the clock running), beside a blank page.
@@ -113,6 +115,25 @@ def computer_figures(p, url):
           % ("%.0f ms" % max(d for _, d in tasks) if tasks else "none over 50 ms"))
 
 
+def failure_figures(p, site):
+    import shutil
+    import tempfile
+
+    def to_message(address):
+        start = time.time()
+        p.open(address)
+        while not p.driver.execute_script("const e = document.getElementById('message'); return !!e && !e.hidden;"):
+            time.sleep(0.002)
+        return (time.time() - start) * 1000
+
+    print("file:// page to its message: %.0f ms (goal: under 2 s)" % to_message("file://" + os.path.join(site, "index.html")))
+    with tempfile.TemporaryDirectory(prefix="quintgr-bench-") as work:
+        copy = os.path.join(work, "site")
+        shutil.copytree(site, copy, ignore=shutil.ignore_patterns("quintgr.wasm", "sw.js"))
+        with page.site_server(copy) as url:
+            print("page without quintgr.wasm to its message: %.0f ms (goal: under 2 s)" % to_message(url + "index.html"))
+
+
 def main():
     site = os.path.abspath(sys.argv[1])
     sizes(site, ("quintgr.wasm", "quintgr.js"), " (goal: under 1 MB, 250 KB compressed)")
@@ -129,6 +150,7 @@ def main():
         print("open to rules screen: median %.0f ms, first load %.0f ms (goal: under 1 s)"
               % (statistics.median(times), times[0]))
         computer_figures(p, url)
+        failure_figures(p, site)
 
         p.open("about:blank")
         print("CPU over 10 s, share of one core (all Chromium processes):")

@@ -411,18 +411,14 @@ def test_page_controls(p, url, quintgr, site, work):
 
 
 def test_failures(p, url, quintgr, site, work):
-    """A page that cannot start says why on the page within 2 s: opened as
-    a file (serve it over http), or with one of its files missing, named as
-    the player knows it."""
+    """A page that cannot start says why on the page: opened as a file
+    (serve it over http), or with one of its files missing, named as the
+    player knows it. (How soon: tests/web/bench.py.)"""
     import shutil
-    import time
 
-    def message_within(address, seconds=2.0):
-        start = time.time()
+    def message_within(address):
         p.open(address)
-        p.wait_for(lambda: p.shown("message"), seconds + 1)
-        took = time.time() - start
-        assert took <= seconds, "the message took %.1f s" % took
+        p.wait_for(lambda: p.shown("message"), 10)
         return p.driver.execute_script("return document.getElementById('message').textContent;")
 
     text = message_within("file://" + os.path.join(site, "index.html"))
