@@ -7,6 +7,7 @@
 #include "ai/search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ai/parallel.h"
@@ -14,11 +15,6 @@
 namespace quintgr::ai {
 
 namespace {
-
-int NthEmpty(std::uint32_t empty, int k) {
-  while (k-- > 0) empty &= empty - 1;
-  return std::countr_zero(empty);
-}
 
 // The cells ranked by the values' gain, best first (stable in cell order).
 std::vector<int> RankedCells(const Turn& turn, const Values& values) {
@@ -90,6 +86,38 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
   return cell;
 }
 
+int LookAheadCell(const Turn& turn, const Values& values, int candidates) {
+  std::vector<int> cells = RankedCells(turn, values);
+  cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, candidates))));
+  int best = cells.front();
+  double bestScore = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Grid grid = turn.grid;
+    grid.Place(cells[i], turn.card);
+    double score = 0;
+    if (grid.empty == 0) {
+      score = GridPoints(grid, values.table);
+    } else {
+      int n = 0;
+      for (int c = 0; c < 52; ++c) {
+        if (!turn.unseen.Has(c)) continue;
+        Unseen unseen = turn.unseen;
+        unseen.Remove(c);
+        float gain = 0;
+        ValueGreedyCell(grid, unseen, c, values, &gain);
+        score += GridValue(grid, unseen, values) + gain;
+        ++n;
+      }
+      score /= n;
+    }
+    if (i == 0 || score > bestScore) {
+      best = cells[i];
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
 int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
                    std::uint64_t seed) {
   std::vector<int> cells = RankedCells(turn, values);
@@ -126,7 +154,8 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
         Unseen unseen = turn.unseen;
         grid.Place(cells[i], turn.card);
         Rng placeRng(placeSeed);
-        for (int j = 0; j < toCome; ++j) {
+        const int play = effort.depth > 0 ? std::min(toCome, effort.depth) : toCome;
+        for (int j = 0; j < play; ++j) {
           const int card = deck[static_cast<std::size_t>(j)];
           unseen.Remove(card);
           const int cell = effort.randomRollouts
@@ -134,7 +163,9 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
                                : ValueGreedyCell(grid, unseen, card, values);
           grid.Place(cell, card);
         }
-        sum[i] += GridPoints(grid, values.table);
+        // Whole numbers (1/64 points) sum alike however the rollouts were spread.
+        sum[i] += play == toCome ? 64 * GridPoints(grid, values.table)
+                                 : std::lround(64.0 * GridValue(grid, unseen, values));
       }
     }
   };
