@@ -139,6 +139,7 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     if (const char* d = std::getenv(hard ? "QG_HD" : "QG_ND")) effort.depth = std::atoi(d);
     if (const char* d = std::getenv(hard ? "QG_HR" : "QG_NR")) effort.rollouts = Scaled(std::atoi(d), settings.workPercent);
     if (const char* d = std::getenv(hard ? "QG_HC" : "QG_NC")) effort.candidates = std::atoi(d);
+    if (const char* d = std::getenv(hard ? "QG_HS" : "QG_NS")) effort.stages = std::atoi(d);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);
   }

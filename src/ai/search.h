@@ -30,6 +30,9 @@ struct SearchEffort {
   int candidates = 25;          // the best cells by the values that are searched
   bool randomRollouts = false;  // rollouts place cards at random instead of by the values
   int depth = 0;  // cards a rollout places before the values score the grid; 0: to the end
+  // Rounds of rollouts: after each the better half of the cells go on to
+  // twice as many more rollouts as the round before (rollouts is the first's).
+  int stages = 1;
   int threads = 1;              // the result does not depend on it
   const std::atomic<bool>* cancel = nullptr;
 };
