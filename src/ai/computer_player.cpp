@@ -14,6 +14,7 @@
 #include "ai/computer_player.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <map>
 #include <memory>
@@ -136,6 +137,10 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
     effort.candidates = hard ? HardCandidates : NormalCandidates;
     effort.threads = std::max(1, settings.threads);
+    if (const char* d = std::getenv(hard ? "QG_HD" : "QG_ND")) effort.depth = std::atoi(d);
+    if (const char* d = std::getenv(hard ? "QG_HR" : "QG_NR")) effort.rollouts = Scaled(std::atoi(d), settings.workPercent);
+    if (const char* d = std::getenv(hard ? "QG_HC" : "QG_NC")) effort.candidates = std::atoi(d);
+    if (const char* d = std::getenv(hard ? "QG_HS" : "QG_NS")) effort.stages = std::atoi(d);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);
   }

@@ -1,5 +1,5 @@
 // The values file: what the build writes is what the program embeds, it
-// reads back to the values it was made from (to 1/64 point), and a damaged,
+// reads back to the weights it was made from (to 1/64 point), and a damaged,
 // cut or foreign file is refused without changing anything.
 #include <gtest/gtest.h>
 
@@ -31,11 +31,17 @@ TEST(ValuesFile, ReadsBackWhatWasWritten) {
   ASSERT_TRUE(DecodeValues(bytes, back));
   EXPECT_EQ(back.table, values.table);
   ASSERT_EQ(back.v.size(), values.v.size());
+  ASSERT_EQ(back.weights.size(), values.weights.size());
+  float worstWeight = 0;
+  for (std::size_t i = 0; i < values.weights.size(); ++i) {
+    worstWeight = std::max(worstWeight, std::abs(back.weights[i] - values.weights[i]));
+  }
+  EXPECT_LE(worstWeight, 1.0f / 128);
   float worst = 0;
   for (std::size_t i = 0; i < values.v.size(); ++i) {
     worst = std::max(worst, std::abs(back.v[i] - values.v[i]));
   }
-  EXPECT_LE(worst, 1.0f / 128);
+  EXPECT_LE(worst, 3.0f / 128) << "a value is the sum of three weights";
   EXPECT_EQ(EncodeValues(back), bytes) << "the decoded values are written alike";
 }
 

@@ -1,5 +1,5 @@
 // quintgr-ai-values VALUES_FILE EMBED.cpp: learns the line values of the
-// built-in points table by self-play, exactly as the game would at start-up,
+// built-in points table by self-play, as the game would at start-up but with more self-play,
 // and writes them as the compact values file (what the page loads) and as a
 // C++ array of the very same bytes (what the native program embeds), so that
 // a game with the built-in points starts at once and both choose alike.
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: quintgr-ai-values VALUES_FILE EMBED.cpp\n");
     return 2;
   }
-  LearnEffort effort = DefaultLearning();
+  LearnEffort effort = BuiltInLearning();
   effort.threads = ThreadCount();
   const std::vector<std::uint8_t> bytes =
       EncodeValues(LearnValues(quintgr::BuiltInScoreTable, effort));
