@@ -1,21 +1,11 @@
-// Below the picture, never on it: after each game a link for each person
-// who played, which challenges others with that game (?against=CODE), and a
-// button that copies it; or a notice, for a code the game refused. The
-// program fills it through window.qgBelowPicture; the picture is laid out
-// above it (the game's window height leaves it out), so a resize event
-// follows every change.
+// Below the picture, never on it (in the page's panel): after each game a
+// link for each person who played, which challenges others with that game
+// (?against=CODE), and a button that copies it; or a notice, for a code the
+// game refused. The program fills it through window.qgBelowPicture; the
+// picture's stage makes room for it.
 'use strict';
 (function () {
   const strip = () => document.getElementById('below');
-
-  // Clicks and taps on the strip are the page's, not the game's: they do not
-  // reach its mouse, nor the ended page's "press a key or click" handler.
-  for (const type of ['mousedown', 'mouseup', 'dblclick', 'touchstart', 'touchend']) {
-    window.addEventListener(type, (e) => {
-      const s = strip();
-      if (s && s.contains(e.target)) e.stopPropagation();
-    }, true);
-  }
 
   function copy(text, button) {
     const done = () => {
@@ -70,13 +60,15 @@
         const button = document.createElement('button');
         button.type = 'button';
         button.textContent = 'Copy';
-        button.addEventListener('click', () => copy(a.href, button));
+        button.addEventListener('click', () => {
+          copy(a.href, button);
+          if (window.QG && QG.blur) QG.blur(button);  // the keyboard back to the game
+        });
         p.appendChild(document.createTextNode(' '));
         p.appendChild(button);
         s.appendChild(p);
       }
     }
     s.hidden = !s.firstChild;
-    window.dispatchEvent(new Event('resize'));
   };
 })();

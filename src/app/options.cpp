@@ -115,7 +115,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", false,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", true,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;

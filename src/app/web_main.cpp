@@ -1,12 +1,13 @@
 // Program entry of the browser build: the options come from the page's
-// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?deal=N or today,
-// ?against=CODE, ?replay=CODE or N, checked as on the command line; anything
-// else is ignored with a message in the browser's console, and a refused
-// code is also told below the picture). The deck and the points file are
-// fetched from beside the page into /game; the high-score file and the game
-// history live in /scores, the current folder, which the browser keeps
-// between visits. After each game the page offers a challenge link for each
-// person who played.
+// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
+// ?deal=N or today, ?against=CODE, ?replay=CODE or N: the options table's
+// address options, checked as on the command line; anything else is ignored
+// with a message in the browser's console, and a refused code is also told
+// below the picture). The deck and the points file are fetched from beside
+// the page into /game, the current folder, so that the game names them as
+// the player knows them; the high-score file and the game history live in
+// /scores, which the browser keeps between visits. After each game the page
+// offers a challenge link for each person who played.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/render.h"
+#include "scores/high_scores.h"
 
 namespace {
 
@@ -78,14 +80,15 @@ int main() {
   // new files no permissions at all; a desktop's usual mask instead.
   ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
-  if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
+  if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
+  quintgr::HighScoreFileName = "/scores/quintgr.hi";
   quintgr::Settings settings = SettingsFromAddress();
   settings.history = "/scores/quintgr.games";
   quintgr::SetUpHistory(settings);
   std::string error;
   if (!quintgr::FindReplay(settings, error)) Refused(error);
   quintgr::GameRecorded = OfferChallenges;
-  SetCommandLine({"/game/cards.tpg", "/game/quintgr.ini"});
+  SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));
   quintgr::RunProgram(settings);
