@@ -72,6 +72,18 @@ bool BadValue(std::string& error, std::string_view name, std::string_view value,
   return false;
 }
 
+// The game of a code given to --name; false with the reason why it is none.
+bool GameOfCode(std::string_view name, std::string_view code, std::optional<PlayerGame>& game, std::string& error) {
+  PlayerGame decoded;
+  std::string why;
+  if (!DecodeGameCode(code, decoded, why)) {
+    error = "bad value for --" + std::string(name) + ": " + why;
+    return false;
+  }
+  game = decoded;
+  return true;
+}
+
 // The options, in the order the usage text lists them.
 constexpr OptionRow kOptions[] = {
     {"help", Form::Flag, "", "show this text and exit", false,
@@ -160,16 +172,7 @@ constexpr OptionRow kOptions[] = {
      "play the game of a code: you are player 1 with its cards,\n"
      "player 2 places them as the recorded player did",
      true,
-     [](std::string_view v, Settings& s, std::string& error) {
-       PlayerGame game;
-       std::string why;
-       if (!DecodeGameCode(v, game, why)) {
-         error = "bad value for --against: " + why;
-         return false;
-       }
-       s.against = game;
-       return true;
-     }},
+     [](std::string_view v, Settings& s, std::string& error) { return GameOfCode("against", v, s.against, error); }},
     {"replay", Form::Value, "CODE",
      "play a recorded game back, a card a second (a key or click goes\n"
      "faster); --replay=N: the Nth last game of the history, 1 the last",
@@ -181,14 +184,7 @@ constexpr OptionRow kOptions[] = {
          s.replayNumber = n;
          return true;
        }
-       PlayerGame game;
-       std::string why;
-       if (!DecodeGameCode(v, game, why)) {
-         error = "bad value for --replay: " + why;
-         return false;
-       }
-       s.replayCode = game;
-       return true;
+       return GameOfCode("replay", v, s.replayCode, error);
      }},
     {"history", Form::Value, "FILE",
      "keep the game history in FILE (default: quintgr.games in the\nuser's data folder)", false,
