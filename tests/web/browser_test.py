@@ -350,7 +350,9 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
     p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
     p.wait_for_key_read()
     p.press(NAMES[0], Keys.ENTER)
-    p.wait_for_key_read(timeout=60)
+    # A changed points file is learned on one thread in the worker first:
+    # half a minute on an idle machine, more on a busy one.
+    p.wait_for_key_read(timeout=240)
     since = p.now()
     for i, keys in enumerate(turns[:-1]):
         p.press(*keys)
