@@ -25,7 +25,7 @@ set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr ${QG_WEB_SRCS} ${QG_FONT_CPP})
 target_include_directories(quintgr PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
 target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
-target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${QUINTGR_VERSION}")
 # The page has no computer opponent yet: leave out the built-in table's line
 # values (1.7 MB); the computer would learn them when the game starts.
 target_compile_definitions(quintgr PRIVATE QUINTGR_LEARN_EVERY_TABLE=1)
