@@ -22,6 +22,16 @@ set(QUINTGR_COMMIT_DATE "")
 
 find_package(Git QUIET)
 if(GIT_FOUND)
+  # Only the history of this source tree counts, not that of a repository
+  # it happens to lie in (a source archive unpacked inside another checkout).
+  execute_process(COMMAND ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} rev-parse --show-toplevel
+    RESULT_VARIABLE qg_top_result OUTPUT_VARIABLE qg_top ERROR_QUIET OUTPUT_STRIP_TRAILING_WHITESPACE)
+  file(REAL_PATH "${PROJECT_SOURCE_DIR}" qg_source)
+  if(qg_top_result EQUAL 0)
+    file(REAL_PATH "${qg_top}" qg_top)
+  endif()
+endif()
+if(GIT_FOUND AND qg_top_result EQUAL 0 AND qg_top STREQUAL qg_source)
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env TZ=UTC0
             ${GIT_EXECUTABLE} -C ${PROJECT_SOURCE_DIR} log -1 --no-show-signature

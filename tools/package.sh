@@ -51,7 +51,8 @@ for name in QUINTGR_MAINTAINER QUINTGR_HOMEPAGE QUINTGR_BUG_TRACKER QUINTGR_SCRE
 done
 
 rm -rf "$build/package"
-if ! cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+# --fresh: no setting lingers from an earlier run of a build folder.
+if ! cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
     -DCMAKE_INSTALL_BINDIR=games "${settings[@]}" >"$build.log" 2>&1; then
   grep -A3 "CMake Error" "$build.log" >&2 || cat "$build.log" >&2
   echo "package.sh: configuring failed (all of it in $build.log)" >&2
@@ -66,6 +67,20 @@ mkdir -p out
 rm -f out/quintgr_*.deb
 cp "${debs[0]}" out/
 deb="out/$(basename "${debs[0]}")"
+
+# No address from the documentation's examples may reach a package: look
+# through every file, compressed ones too.
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+dpkg-deb -e "$deb" "$unpacked/DEBIAN"
+placeholder='example''.org'
+while IFS= read -r -d '' file; do
+  if zcat -f "$file" | grep -a -q -i -F "$placeholder"; then
+    echo "package.sh: ${file#"$unpacked"/} names $placeholder" >&2
+    exit 1
+  fi
+done < <(find "$unpacked" -type f -print0)
 
 # As root lintian says it had rather not run so; that is no fault of the package.
 if [ "$lint" = yes ]; then

@@ -116,8 +116,8 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
                                  share / "metainfo" / (std::string(QG_APP_ID) + ".metainfo.xml"),
                                  Under(QG_INSTALL_MANDIR) / "man6" / "quintgr.6.gz",
                                  Under(QG_INSTALL_MANDIR) / "man6" / "quintgr-deck.6.gz",
-                                 Under(QG_INSTALL_DOCDIR) / "README.md",
-                                 Under(QG_INSTALL_DOCDIR) / "QUIRKS.md",
+                                 Under(QG_INSTALL_DOCDIR) / "README.md.gz",
+                                 Under(QG_INSTALL_DOCDIR) / "QUIRKS.md.gz",
                                  Under(QG_INSTALL_DOCDIR) / "copyright",
                                  Under(QG_INSTALL_DOCDIR) / "changelog.gz"};
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
@@ -128,7 +128,16 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
     EXPECT_EQ(Mode(p), 0644u) << p;
   }
   EXPECT_EQ(fs::file_size(DataFolder() / "cards.tpg"), 83484u);
-  EXPECT_EQ(e2e::ReadFile((Under(QG_INSTALL_MANDIR) / "man6" / "quintgr.6.gz").string()).substr(0, 2), "\x1f\x8b");
+  for (const fs::path& p : {files[4], files[5], files[6], files[7], files[9]}) {
+    EXPECT_EQ(e2e::ReadFile(p.string()).substr(0, 2), "\x1f\x8b") << p << " is compressed";
+  }
+  EXPECT_FALSE(fs::exists(Under(QG_INSTALL_DOCDIR) / "README.md")) << "the developer's README stays out";
+
+  // MIT, for the package and for the software centres.
+  const std::string copyright = e2e::ReadFile(files[8].string());
+  EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 the quintgr developers\nLicense: MIT\n"), std::string::npos)
+      << copyright;
 
   // The menu entry starts the installed program.
   const std::string desktop = e2e::ReadFile(files[2].string());
@@ -139,12 +148,17 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
   EXPECT_TRUE(fs::equivalent(dest_ + command, Program())) << command;
   EXPECT_NE(desktop.find("\nCategories=Game;CardGame;\n"), std::string::npos) << desktop;
 
-  // The versions agree.
+  // The versions agree: the newest release listed is the program's, or the
+  // one it was built after.
   const e2e::RunResult version = e2e::RunCommand(root_, {Program(), "--version"});
   const std::string metainfo = e2e::ReadFile(files[3].string());
+  EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
   ASSERT_TRUE(version.out.starts_with("quintgr ")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  EXPECT_NE(metainfo.find("<release version=\"" + number + "\""), std::string::npos) << metainfo;
+  const std::string release = number.substr(0, number.find('+'));
+  const std::size_t first = metainfo.find("<release version=\"");
+  ASSERT_NE(first, std::string::npos) << metainfo;
+  EXPECT_EQ(metainfo.substr(first, 18 + release.size() + 1), "<release version=\"" + release + "\"") << metainfo;
 }
 
 TEST_F(Installed, HighScoresAreKeptInTheUsersDataFolder) {
