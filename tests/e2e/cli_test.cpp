@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -31,8 +32,9 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   ASSERT_TRUE(version.out.starts_with("quintgr ") && version.out.ends_with("\n")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  EXPECT_FALSE(number.empty());
-  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.out;
+  // X.Y.Z for a tagged release, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> between tags.
+  EXPECT_TRUE(std::regex_match(number, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]{8}\.[0-9]{6}\.[0-9a-f]{10})?)")))
+      << version.out;
   EXPECT_EQ(version.err, "");
 }
 
