@@ -100,11 +100,19 @@ std::string InstalledDataFolder() {
 }
 
 FilePlaces FindFilePlaces() {
-  if (ParamCount() >= 1 || FindFirst("cards.tpg", AnyAttribute) == 0) return FilePlaces{};
+  const bool named = ParamCount() >= 1;
+  const bool gameFolder = FindFirst("cards.tpg", AnyAttribute) == 0 && FindFirst("quintgr.ini", AnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
-  if (dataFolder.empty()) return FilePlaces{};
+  if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
   const std::string home = HomeFolder();
-  return InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  const FilePlaces installed =
+      InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  if (!named && !gameFolder) return installed;
+  FilePlaces places;
+  if (ParamCount() < 2 && FindFirst("quintgr.ini", AnyAttribute) != 0) {
+    places.fallbackScoreTableFile = installed.scoreTableFile;
+  }
+  return places;
 }
 
 }  // namespace quintgr

@@ -100,14 +100,15 @@ void RunProgram() {
   }
 
   ScoreTableFileName = places.installed ? places.scoreTableFile : FileNameArgument(2, "quintgr.ini");
+  if (!places.fallbackScoreTableFile.empty()) ScoreTableFileName = places.fallbackScoreTableFile;
   if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
     ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
     constexpr std::string_view pressAnyKey = "press any key . . . ";
     Write(pressAnyKey);
     std::cout << pressAnyKey << '\n' << std::flush;
     WaitClickOrKey();
-  } else {
-    LoadScoreTable(ScoreTableFileName);
+  } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
+    std::cerr << LoneLineFeedWarning(ScoreTableFileName) << '\n' << std::flush;
   }
   if (ComputerOpponent) PrepareComputerPlayer();
 

@@ -282,7 +282,7 @@ void UpdateHighScores() {
     if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && MakeHighScoreFolder()) WriteHighScoreList(HighScoreFileName, list);
-  DrawHighScorePanel(list);
+  DrawHighScorePanel(list, ComputerOpponent ? 1 : 2);
 }
 
 }  // namespace quintgr

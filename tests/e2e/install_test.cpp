@@ -3,8 +3,9 @@
 // XDG_DATA_HOME of its own. It keeps its high scores in the user's data
 // folder and writes nothing to the current folder; a file of the user's wins
 // over the installed one; messages name the file really looked for; and
-// with a cards.tpg in the current folder, or a card file named, it is the
-// game-folder program of old.
+// with a cards.tpg and a quintgr.ini in the current folder, or a card file
+// named, it is the game-folder program of old, which never stops for want
+// of a points file: a home folder with a deck of its own still plays.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -249,10 +250,46 @@ TEST_F(Installed, AMovedTreeFindsItsDataAndMessagesNameTheFilesLookedFor) {
   EXPECT_TRUE(FolderEntries(run + "/here").empty());
 }
 
+TEST_F(Installed, AHomeFolderWithADeckOfItsOwnStillPlays) {
+  // A menu starts the game in the home folder; quintgr-deck make cards.tpg
+  // left a deck there, but there is no quintgr.ini beside it.
+  const std::string run = NewRun("installed-home-deck");
+  const std::string home = run + "/here";
+  fs::copy_file(e2e::DefaultDeckPath(), home + "/cards.tpg");
+  const std::vector<std::string> env = {"HOME=" + home, "XDG_DATA_HOME"};
+  e2e::RunResult r = Play(Program(), env, GameScript("Ann", "Bob"));
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(UsedPlaces(e2e::ReadFile(home + "/.local/share/quintgr/quintgr.hi")), 2);
+  EXPECT_FALSE(fs::exists(home + "/quintgr.hi"));
+
+  // A card file named, and no points file anywhere near: the installed
+  // game takes the points it takes anywhere, the user's own first; the
+  // high scores stay in the current folder, as of old.
+  const fs::path mine = home + "/.local/share/quintgr";
+  e2e::WriteFile((mine / "quintgr.ini").string(), "Royal Flush\r\n77\r\n");
+  r = Play(Program(), env, "shot rules\n", {"cards.tpg"});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string royal = e2e::SplitLines(e2e::ReadFile(run + "/out/rules.txt"))[11];
+  EXPECT_TRUE(royal.starts_with("║        77   Royal Flush")) << royal;
+  fs::remove(mine / "quintgr.ini");
+  r = Play(Program(), env, GameScript("Cy", "Di"), {"cards.tpg"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(UsedPlaces(e2e::ReadFile(home + "/quintgr.hi")), 2);
+
+  // A points file named but missing is still reported.
+  r = Play(Program(), env, "key Space\nshot rules\n", {"cards.tpg", "mine.ini"});
+  EXPECT_TRUE(r.out.starts_with("Error - initialisation file \"mine.ini\" not found(?)\n")) << r.out;
+}
+
 TEST_F(Installed, TheGameFolderWorksAsOfOld) {
   const std::string run = NewRun("installed-folder");
   const std::vector<std::string> env = {"HOME=" + run + "/home", "XDG_DATA_HOME"};
-  // A cards.tpg in the current folder: all three files are the current folder's.
+  // A cards.tpg and a quintgr.ini in the current folder: all three files
+  // are the current folder's.
   fs::copy_file(e2e::DefaultDeckPath(), run + "/here/cards.tpg");
   fs::copy_file(e2e::PointsFilePath(), run + "/here/quintgr.ini");
   e2e::RunResult r = Play(Program(), env, GameScript("Ann", "Bob"));
