@@ -51,11 +51,12 @@ for name in QUINTGR_MAINTAINER QUINTGR_HOMEPAGE QUINTGR_BUG_TRACKER QUINTGR_SCRE
 done
 
 rm -rf "$build/package"
+mkdir -p "$build"
 # --fresh: no setting lingers from an earlier run of a build folder.
 if ! cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
-    -DCMAKE_INSTALL_BINDIR=games "${settings[@]}" >"$build.log" 2>&1; then
-  grep -A3 "CMake Error" "$build.log" >&2 || cat "$build.log" >&2
-  echo "package.sh: configuring failed (all of it in $build.log)" >&2
+    -DCMAKE_INSTALL_BINDIR=games "${settings[@]}" >"$build/configure.log" 2>&1; then
+  grep -A3 "CMake Error" "$build/configure.log" >&2 || cat "$build/configure.log" >&2
+  echo "package.sh: configuring failed (all of it in $build/configure.log)" >&2
   exit 1
 fi
 cmake --build "$build" -j"$jobs" >/dev/null
