@@ -14,7 +14,7 @@ build=(
 package=(dpkg-dev file lintian)
 tests=(
   libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool imagemagick python3 openbox
+  xvfb xauth xdotool x11-utils imagemagick python3 openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
   emscripten chromium chromium-driver python3-selenium

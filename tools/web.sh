@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-jobs="$(nproc)"
+jobs="${QUINTGR_JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DQUINTGR_SDL=OFF >/dev/null
