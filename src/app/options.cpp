@@ -53,9 +53,11 @@ bool ParseClock(std::string_view text, platform::DateTime& t) {
 std::string FilesHelp() {
   const std::string installed = InstalledDataFolder();
   return "\n"
-         "Files: when the current folder holds a cards.tpg, or CARDFILE is given, the\n"
-         "game reads CARDFILE and SCOREFILE and keeps its high scores in quintgr.hi, all\n"
-         "in the current folder. An installed game started anywhere else reads\n"
+         "Files: when the current folder holds both a cards.tpg and a quintgr.ini, or\n"
+         "CARDFILE is given, the game reads CARDFILE and SCOREFILE and keeps its high\n"
+         "scores in quintgr.hi, all in the current folder; an installed game given\n"
+         "CARDFILE alone, in a folder without a quintgr.ini, reads quintgr.ini from the\n"
+         "places below. An installed game started anywhere else reads\n"
          "cards.tpg and quintgr.ini from the user's data folder ($XDG_DATA_HOME/quintgr,\n"
          "by default ~/.local/share/quintgr) when they are there, else from the\n"
          "installed data folder\n"
