@@ -15,11 +15,10 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "game/hands.h"
+#include "platform/host_files.h"
 
 namespace quintgr {
 
@@ -61,10 +60,7 @@ ScoreTableLoad LoadScoreTable(const std::string& fileName) {
   ScoreTableLoad noted;
   // A directory, device or pipe is no score table: reading one could block
   // or never end.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  const bool known = !error && std::filesystem::exists(status);
-  if (known && !std::filesystem::is_regular_file(status)) return noted;
+  if (platform::IsThereButNotRegular(fileName)) return noted;
 
   TextFile file;
   if (!file.OpenRead(fileName)) return noted;
@@ -73,10 +69,7 @@ ScoreTableLoad LoadScoreTable(const std::string& fileName) {
   // or the CR of an empty line), so a file of n bytes has at most n + 1 lines.
   // The bound only stops a file that grows while it is read.
   std::uintmax_t readsLeft = UINTMAX_MAX;
-  if (known) {
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error) readsLeft = size + 2;
-  }
+  if (const std::optional<std::uintmax_t> size = platform::FileSize(fileName)) readsLeft = *size + 2;
   std::string line = ReadNoting(file, noted);
   while (!file.Eof() && readsLeft-- > 0) {
     std::size_t first = 0;

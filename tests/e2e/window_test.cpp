@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/png_io.h"
 #include "e2e.h"
 #include "platform/app_icon.h"
-#include "platform/png_io.h"
 #include "window_driver.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "ai/parallel.h"
 #include "ai/values.h"
 #include "game/hands.h"
 
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LearnEffort effort = DefaultLearning();
-  effort.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  effort.threads = ThreadCount();
   const Values values = LearnValues(quintgr::BuiltInScoreTable, effort);
   std::FILE* out = std::fopen(argv[1], "w");
   if (out == nullptr) {
