@@ -133,7 +133,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", false,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default)\nor hard", false,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;
@@ -148,7 +148,7 @@ constexpr OptionRow kOptions[] = {
      },
      "normal"},
     {"deal", Form::Value, "N",
-     "play deal N (1 to 2147483647), the same 25 cards on any machine;\nthe next game plays deal N+1", false,
+     "play deal N (1 to 2147483647), the same 25 cards on any\nmachine; the next game plays deal N+1", false,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;
        if (!ParseNumber(v, n) || n < 1) return BadValue(error, "deal", v, "a whole number from 1 to 2147483647");
@@ -229,13 +229,15 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
 
 std::string UsageText() {
   return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"
-         "Two players fill a 5x5 grid each with the same 25 cards; rows and columns score as poker hands.\n"
+         "Two players fill a 5x5 grid each with the same 25 cards; rows and columns\n"
+         "score as poker hands.\n"
          "CARDFILE defaults to cards.tpg, SCOREFILE to quintgr.ini.\n"
          "\n" +
          OptionsHelp() +
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
-         "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"
+         "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with #\n"
+         "are skipped.\n"
          "A key NAME is one character or Enter Esc Space Backspace Tab Up Down Left Right\n"
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"

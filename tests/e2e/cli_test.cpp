@@ -27,6 +27,8 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
+  // It fits a terminal of 80 columns.
+  for (const std::string& line : e2e::SplitLines(help.out)) EXPECT_LE(line.size(), 79u) << line;
 
   e2e::RunResult version = Quintgr(dir, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
