@@ -87,18 +87,17 @@ std::string InstalledDataFolder() {
 }
 
 FilePlaces FindFilePlaces() {
-  const bool named = ParamCount() >= 1;
-  const bool gameFolder = FindFirst("cards.tpg", AnyAttribute) == 0 && FindFirst("quintgr.ini", AnyAttribute) == 0;
+  const bool cardFileNamed = ParamCount() >= 1;
+  const bool hasPoints = FindFirst("quintgr.ini", AnyAttribute) == 0;
+  const bool gameFolder = hasPoints && FindFirst("cards.tpg", AnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
   if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
   const std::string home = HomeFolder();
   const FilePlaces installed =
       InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
-  if (!named && !gameFolder) return installed;
+  if (!cardFileNamed && !gameFolder) return installed;
   FilePlaces places;
-  if (ParamCount() < 2 && FindFirst("quintgr.ini", AnyAttribute) != 0) {
-    places.fallbackScoreTableFile = installed.scoreTableFile;
-  }
+  if (ParamCount() < 2 && !hasPoints) places.fallbackScoreTableFile = installed.scoreTableFile;
   return places;
 }
 
