@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Reads CHANGELOG.md (newest first; see its head for the format) into two
 # texts: the Debian changelog and the AppStream <releases> element. A build
 # between tags gets a first Debian entry of its own, dated by its commit.

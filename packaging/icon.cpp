@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-icon: writes the game's application icon (platform/app_icon.h,
 // the same picture the window shows) as PNG files for the menu.
 //

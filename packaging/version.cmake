@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version of this build, from the one number in project(VERSION) and the
 # git history:
 #

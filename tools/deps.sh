@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Installs the Debian packages quintgr needs, when they are missing. As root
 # it runs apt-get; otherwise it prints the line to run.
 #

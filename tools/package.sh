@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package out/quintgr_<version>_<arch>.deb: a build for
 # /usr without the tests (the programs in /usr/games, as Debian wants of a
 # game), with Debian's hardening flags, packed by CPack

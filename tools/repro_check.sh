@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Checks that the Debian package is reproducible: clones the commit checked
 # out here twice, into two folders of different names and depths, builds
 # the package in each with tools/package.sh and compares the two .deb files

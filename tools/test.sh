@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test twice: a plain build with warnings as errors,
 # then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
 # between them the browser build and its test in headless Chromium; then

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version into build-web/site/ with Debian's emscripten:
 # index.html, quintgr.js, quintgr.wasm, the deck cards.tpg and the points
 # file quintgr.ini. The font tables and the deck come from the native tools,

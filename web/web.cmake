@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the game's libraries (src/) with the web backend, built
 # by Debian's emscripten into site/ (index.html, quintgr.js, quintgr.wasm,
 # the deck and the points file). The font tables and the default deck come

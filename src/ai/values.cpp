@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-play learning of the line values, and the greedy policy on them.
 #include "ai/values.h"
 

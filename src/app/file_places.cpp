@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its files; the rules are in file_places.h.
 //
 // The installed data folder is found from the program's own location

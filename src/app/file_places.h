@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its three files: the card file, the points file and
 // the high-score file.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: leading "--" options, then the positional file names.
 #include "app/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start-up, run once: the clock's resting state, the display driver,
 // the date of the run, the mouse, the two file names with their presence
 // tests, the points table (and with it the computer opponent's preparation),

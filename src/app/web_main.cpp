@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry of the browser build: the options come from the page's
 // address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, checked as on the
 // command line; anything else is ignored with a message in the browser's

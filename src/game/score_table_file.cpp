@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score-table file: a DOS text file in which a line beginning (after its
 // leading spaces) with one of nine four-character keys names a category, and
 // the line right after it holds that category's points, 0..255. Every other

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score-table file: name lines ("Royal Flush" ...) each followed by a
 // value line that replaces that category's points.
 #pragma once

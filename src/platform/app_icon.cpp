@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon is a little scene on a 16x16 raster, in the EGA colours of the
 // game: a rounded blue square; on it the 5x5 grid, cells of 2x2 units with
 // gaps of 1, some holding a card (white) and some still empty (light blue);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon, for the menu (packaging/icon.cpp writes it as PNG files)
 // and for the window: the blue board with a 5x5 grid of cards, and the card
 // to place, the ace of hearts, lying over its lower right corner.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's file system (see host_files.h).
 #include "platform/host_files.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's file system, for the game's own files: paths and bytes in, no
 // game state. The high scores, the file places and the points-table reader
 // go through it.

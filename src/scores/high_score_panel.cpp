@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score panel over the centre of the finished board: the ten
 // places with name, score and date, this game's entries in yellow. An entry
 // named like the computer is never this game's: its results are not entered.

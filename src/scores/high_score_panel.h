@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score list panel drawn over the finished board.
 #pragma once
 

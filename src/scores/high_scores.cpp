@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file "quintgr.hi": ten lines of score, date and name.
 //
 // After every game the file is read, both players' totals are merged in,

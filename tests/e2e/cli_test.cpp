@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of the real program: help, version, bad options and bad
 // scripts, the end of a script, and the start-up messages on standard output.
 #include <gtest/gtest.h>

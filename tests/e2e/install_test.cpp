@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed game: `cmake --install --prefix` into a temporary DESTDIR, then the
 // installed program played headless from an empty folder with a HOME and an
 // XDG_DATA_HOME of its own. It keeps its high scores in the user's data

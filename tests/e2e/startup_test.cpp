@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the real program, headless: the file names from the command
 // line, the messages for a missing card file or points file (on the text
 // screen and on standard output), the wait after the second, and the points

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window under a virtual X server: keys typed through the X
 // keyboard (xdotool), clicks through the X pointer, screenshots of the
 // window compared with headless shots of the same moment, and the window's

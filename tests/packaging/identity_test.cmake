@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The package's identity: a release configure refuses to go on without the
 # maintainer and the three addresses; with them they reach the control data,
 # the metadata, the copyright file and the manual page; without them (a

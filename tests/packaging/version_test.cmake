@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The version rule, played on a scratch repository: a tagged commit is the
 # plain project() version; later commits get +git<date>.<time>.<hash> and
 # each one sorts above the one before for dpkg, two commits of one day

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The icon must read at the small sizes: at 16 and 32 pixels nearly every
 // pixel is one of the game's colours exactly, not a blend (only rounded
 // corners and, at 32, the drawn heart's edge are blended), and the grid, the

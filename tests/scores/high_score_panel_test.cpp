@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score panel on the emulated EGA: its geometry, the texts in
 // their columns, the yellow rows of this game's results, and the layout for
 // names too long for the original formula.

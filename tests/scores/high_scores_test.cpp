@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file: the date text, reading ten places from well-formed
 // and damaged files, the merge rule, writing that never loses the previous
 // list, and the whole update after a game in a folder of its own.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Benchmarks of the browser build (figures, not a test):
   - transfer size of quintgr.wasm + quintgr.js, as files and gzip-compressed;
   - time from opening the page to the rules screen waiting for a name, in

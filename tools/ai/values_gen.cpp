@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-ai-values OUTPUT.cpp: learns the line values of the built-in points
 // table by self-play, exactly as the game would at start-up, and writes them
 // as a C++ table, so that a game with the built-in points starts at once.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend: shows the emulated machine in an SDL2 window, feeds it
 // keyboard and mouse input, and plays the speaker through SDL audio.
 //

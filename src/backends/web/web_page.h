@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page as the web backend sees it: small JavaScript functions
 // for the canvas, the layout, Web Audio, full screen, the wait that lets the
 // browser run, and the page's address. Only in the WebAssembly build.
