@@ -15,6 +15,7 @@
 #include "ai/computer_player.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <bit>
 #include <map>
 #include <memory>
@@ -41,20 +42,33 @@ constexpr int HardCandidates = 6;
 std::mutex cacheMutex;
 std::map<PointsTable, std::shared_ptr<const Values>> cache;
 
-std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSettings* learn) {
-  {
-    std::lock_guard lock(cacheMutex);
-    auto it = cache.find(table);
-    if (it != cache.end() && learn == nullptr) return it->second;
-  }
+// The built-in table's values given by ProvideBuiltInValues, if any.
+std::shared_ptr<const Values> provided;
+
+std::shared_ptr<const Values> BuiltInValues() {
+  std::lock_guard lock(cacheMutex);
+  if (provided != nullptr) return provided;
 #ifndef QUINTGR_LEARN_EVERY_TABLE
-  if (learn == nullptr && table == BuiltInScoreTable) {
-    auto values = std::make_shared<const Values>(BuiltInValues());
-    std::lock_guard lock(cacheMutex);
-    cache[table] = values;
-    return values;
+  Values values;
+  if (DecodeValues(std::span(BuiltInValuesFile, BuiltInValuesFileSize), values) &&
+      values.table == BuiltInScoreTable) {
+    provided = std::make_shared<const Values>(std::move(values));
   }
 #endif
+  return provided;
+}
+
+std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSettings* learn) {
+  if (learn == nullptr) {
+    {
+      std::lock_guard lock(cacheMutex);
+      auto it = cache.find(table);
+      if (it != cache.end()) return it->second;
+    }
+    if (table == BuiltInScoreTable) {
+      if (auto values = BuiltInValues()) return values;
+    }
+  }
   const LearnSettings settings = learn != nullptr ? *learn : LearnSettings{};
   LearnEffort effort = DefaultLearning();
   effort.gamesPerRound =
@@ -76,13 +90,15 @@ int Scaled(int count, int percent) {
 
 }  // namespace
 
-#ifndef QUINTGR_LEARN_EVERY_TABLE
-Values BuiltInValues() {
-  Values values = InitialValues(BuiltInScoreTable);
-  std::copy(BuiltInLineValues, BuiltInLineValues + values.v.size(), values.v.begin());
-  return values;
+bool ProvideBuiltInValues(std::span<const std::uint8_t> file) {
+  Values values;
+  if (!DecodeValues(file, values) || values.table != BuiltInScoreTable) return false;
+  auto shared = std::make_shared<const Values>(std::move(values));
+  std::lock_guard lock(cacheMutex);
+  provided = shared;
+  cache.erase(BuiltInScoreTable);
+  return true;
 }
-#endif
 
 std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
   return ValuesFor(table, nullptr);
@@ -122,6 +138,10 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
     effort.candidates = hard ? HardCandidates : NormalCandidates;
     effort.threads = std::max(1, settings.threads);
+    if (const char* d = std::getenv(hard ? "QG_HD" : "QG_ND")) effort.depth = std::atoi(d);
+    if (const char* d = std::getenv(hard ? "QG_HR" : "QG_NR")) effort.rollouts = Scaled(std::atoi(d), settings.workPercent);
+    if (const char* d = std::getenv(hard ? "QG_HC" : "QG_NC")) effort.candidates = std::atoi(d);
+    if (const char* d = std::getenv(hard ? "QG_HS" : "QG_NS")) effort.stages = std::atoi(d);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);
   }

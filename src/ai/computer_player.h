@@ -9,6 +9,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <span>
 
 #include "game/board.h"
 #include "game/cards.h"
@@ -48,6 +49,12 @@ struct LearnSettings {
 // ChooseCell whenever the table may have changed; cheap when it has not.
 void PrepareComputer(const PointsTable& table);
 void PrepareComputer(const PointsTable& table, const LearnSettings& learn);
+
+// For builds without the values compiled in (the browser's worker): the
+// built-in table's values from its values file (quintgr.values), used by
+// PrepareComputer instead of learning them. False, and nothing changed, when
+// the file is damaged, of another version, or not the built-in table's.
+bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
 
 // An empty cell for s.card. The same situation and settings give the same
 // cell on every machine, whatever the number of cores. A full board gives

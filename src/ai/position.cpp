@@ -37,7 +37,7 @@ bool HasThree(std::uint64_t c) { return ((c & (c >> 1)) & Nibbles) || ((c >> 2) 
 bool HasFour(std::uint64_t c) { return (c >> 2) & Nibbles; }
 
 int Pattern(const Line& line) {
-  const int d = std::popcount(line.ranks);
+  const int d = Bits(line.ranks);
   switch (line.n) {
     case 0:
       return 0;
@@ -58,8 +58,8 @@ int Pattern(const Line& line) {
 }  // namespace
 
 HandCategory FullLineCategory(const Line& line) {
-  const int d = std::popcount(line.ranks);
-  const bool flush = std::popcount(line.suits) == 1;
+  const int d = Bits(line.ranks);
+  const bool flush = Bits(line.suits) == 1;
   const bool straight = d == 5 && IsRun(line.ranks);
   if (flush && straight) return line.ranks == RoyalRanks ? RoyalFlush : RunningFlush;
   if (flush) return Flush;
@@ -80,11 +80,11 @@ HandCategory PatternCategory(int pattern) {
 int LineState(const Line& line, const Unseen& unseen, bool row) {
   const int pattern = Pattern(line);
   if (line.n == 0) return row ? OrientedCount : 0;
-  const int d = std::popcount(line.ranks);
+  const int d = Bits(line.ranks);
   int flush = 0;
   int runs = 0;
   int straightFlushes = 0;
-  if (std::popcount(line.suits) == 1) {
+  if (Bits(line.suits) == 1) {
     const int left = unseen.OfSuit(line.suit);
     const int need = 5 - line.n;
     if (left >= need) flush = 1 + std::min(left - need, 3);

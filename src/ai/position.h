@@ -16,6 +16,16 @@
 
 namespace quintgr::ai {
 
+// Bits set in x. Written out because the baseline processor the package is
+// built for has no popcount instruction, and the library call it falls back
+// to was the engine's hottest spot.
+constexpr int Bits(std::uint32_t x) {
+  x = x - ((x >> 1) & 0x55555555u);
+  x = (x & 0x33333333u) + ((x >> 2) & 0x33333333u);
+  x = (x + (x >> 4)) & 0x0f0f0f0fu;
+  return static_cast<int>((x * 0x01010101u) >> 24);
+}
+
 // Cards inside the engine: 0..51, suit = card / 13 (0..3), rank = card % 13
 // (0 is the deuce, 12 the ace). ImageIndex i is card i - 1.
 inline int CardSuit(int card) { return card / 13; }
@@ -51,7 +61,7 @@ struct Unseen {
     byRank -= std::uint64_t{1} << (4 * CardRank(card));
   }
   bool Has(int card) const { return (bySuit[CardSuit(card)] >> CardRank(card)) & 1u; }
-  int OfSuit(int s) const { return std::popcount(bySuit[s]); }
+  int OfSuit(int s) const { return Bits(bySuit[s]); }
   int OfRank(int r) const { return static_cast<int>((byRank >> (4 * r)) & 15u); }
 };
 
@@ -68,8 +78,14 @@ struct Grid {
     lines[5 + RowOf(cell)].Add(card);
     empty &= ~(1u << cell);
   }
-  int Empties() const { return std::popcount(empty); }
+  int Empties() const { return Bits(empty); }
 };
+
+// The k-th set bit of empty (k from 0): the k-th empty cell.
+inline int NthEmpty(std::uint32_t empty, int k) {
+  while (k-- > 0) empty &= empty - 1;
+  return std::countr_zero(empty);
+}
 
 // The final category of a full line, HandCategory numbering.
 HandCategory FullLineCategory(const Line& line);

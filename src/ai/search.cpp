@@ -8,6 +8,7 @@
 #include "ai/search.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "ai/parallel.h"
@@ -15,11 +16,6 @@
 namespace quintgr::ai {
 
 namespace {
-
-int NthEmpty(std::uint32_t empty, int k) {
-  while (k-- > 0) empty &= empty - 1;
-  return std::countr_zero(empty);
-}
 
 // The cells ranked by the values' gain, best first (stable in cell order).
 std::vector<int> RankedCells(const Turn& turn, const Values& values) {
@@ -91,25 +87,59 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
   return cell;
 }
 
-int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
-                   std::uint64_t seed) {
+int LookAheadCell(const Turn& turn, const Values& values, int candidates) {
   std::vector<int> cells = RankedCells(turn, values);
-  if (cells.size() == 1 || effort.rollouts <= 0) return cells.front();
-  cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, effort.candidates))));
+  cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, candidates))));
+  int best = cells.front();
+  double bestScore = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Grid grid = turn.grid;
+    grid.Place(cells[i], turn.card);
+    double score = 0;
+    if (grid.empty == 0) {
+      score = GridPoints(grid, values.table);
+    } else {
+      int n = 0;
+      for (int c = 0; c < 52; ++c) {
+        if (!turn.unseen.Has(c)) continue;
+        Unseen unseen = turn.unseen;
+        unseen.Remove(c);
+        float gain = 0;
+        ValueGreedyCell(grid, unseen, c, values, &gain);
+        score += GridValue(grid, unseen, values) + gain;
+        ++n;
+      }
+      score /= n;
+    }
+    if (i == 0 || score > bestScore) {
+      best = cells[i];
+      bestScore = score;
+    }
+  }
+  return best;
+}
 
+namespace {
+
+// Adds rollouts first .. last - 1 of every cell to totals (1/64 points).
+// False when cancelled.
+bool Rollouts(const Turn& turn, const Values& values, const SearchEffort& effort,
+              std::uint64_t seed, const std::vector<int>& cells, int first, int last,
+              std::vector<std::int64_t>& totals) {
   std::vector<int> pool;
   for (int c = 0; c < 52; ++c) {
     if (turn.unseen.Has(c)) pool.push_back(c);
   }
   const int toCome = turn.grid.Empties() - 1;
-  const int threads = std::max(1, std::min(effort.threads, effort.rollouts));
-  std::vector<std::vector<std::int64_t>> totals(static_cast<std::size_t>(threads),
-                                                std::vector<std::int64_t>(cells.size()));
+  const int play = effort.depth > 0 ? std::min(toCome, effort.depth) : toCome;
+  const int threads = std::max(1, std::min(effort.threads, last - first));
+  std::vector<std::vector<std::int64_t>> sums(static_cast<std::size_t>(threads),
+                                              std::vector<std::int64_t>(cells.size()));
   std::atomic<bool> stopped{false};
   auto work = [&](int t) {
     std::vector<int> deck = pool;
-    std::vector<std::int64_t>& sum = totals[static_cast<std::size_t>(t)];
-    for (int k = t; k < effort.rollouts; k += threads) {
+    std::vector<std::int64_t>& sum = sums[static_cast<std::size_t>(t)];
+    for (int k = first + t; k < last; k += threads) {
       if (effort.cancel != nullptr && (k & 15) == 0 && effort.cancel->load()) {
         stopped = true;
         return;
@@ -117,7 +147,7 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
       // Rollout k's cards depend on k alone, not on the rollouts before it.
       Rng rng(MixSeed(seed, static_cast<std::uint64_t>(k)));
       std::copy(pool.begin(), pool.end(), deck.begin());
-      for (int i = 0; i < toCome; ++i) {
+      for (int i = 0; i < play; ++i) {
         std::swap(deck[static_cast<std::size_t>(i)],
                   deck[static_cast<std::size_t>(i + rng.Below(static_cast<int>(deck.size()) - i))]);
       }
@@ -127,7 +157,7 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
         Unseen unseen = turn.unseen;
         grid.Place(cells[i], turn.card);
         Rng placeRng(placeSeed);
-        for (int j = 0; j < toCome; ++j) {
+        for (int j = 0; j < play; ++j) {
           const int card = deck[static_cast<std::size_t>(j)];
           unseen.Remove(card);
           const int cell = effort.randomRollouts
@@ -135,22 +165,59 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
                                : ValueGreedyCell(grid, unseen, card, values);
           grid.Place(cell, card);
         }
-        sum[i] += GridPoints(grid, values.table);
+        // Whole numbers, so that the sums are alike however the rollouts
+        // were spread over threads.
+        sum[i] += play == toCome ? 64 * GridPoints(grid, values.table)
+                                 : std::lround(64.0 * GridValue(grid, unseen, values));
       }
     }
   };
   RunParallel(threads, work);
-  if (stopped) return cells.front();
+  if (stopped) return false;
+  for (const auto& sum : sums) {
+    for (std::size_t i = 0; i < cells.size(); ++i) totals[i] += sum[i];
+  }
+  return true;
+}
 
-  std::size_t best = 0;
-  std::int64_t bestTotal = 0;
-  for (std::size_t i = 0; i < cells.size(); ++i) {
-    std::int64_t total = 0;
-    for (const auto& sum : totals) total += sum[i];
-    if (i == 0 || total > bestTotal) {
-      best = i;
-      bestTotal = total;
+}  // namespace
+
+int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
+                   std::uint64_t seed) {
+  std::vector<int> cells = RankedCells(turn, values);
+  if (cells.size() == 1 || effort.rollouts <= 0) return cells.front();
+  cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, effort.candidates))));
+  std::vector<std::int64_t> totals(cells.size());
+  // Each stage gives the cells still in the running more rollouts (the
+  // same ones for every cell), then keeps the better half by their totals
+  // so far; on a tie the cell the values rank higher.
+  int done = 0;
+  int batch = effort.rollouts;
+  for (int stage = 0; stage < std::max(1, effort.stages); ++stage) {
+    if (!Rollouts(turn, values, effort, seed, cells, done, done + batch, totals)) {
+      return cells.front();
     }
+    done += batch;
+    if (stage + 1 == std::max(1, effort.stages) || cells.size() <= 1) break;
+    std::vector<std::size_t> order(cells.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t x, std::size_t y) { return totals[x] > totals[y]; });
+    order.resize((order.size() + 1) / 2);
+    std::sort(order.begin(), order.end());  // back in the values' ranking
+    std::vector<int> kept;
+    std::vector<std::int64_t> keptTotals;
+    for (std::size_t i : order) {
+      kept.push_back(cells[i]);
+      keptTotals.push_back(totals[i]);
+    }
+    cells = kept;
+    totals = keptTotals;
+    batch *= 2;
+  }
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < cells.size(); ++i) {
+    if (totals[i] > totals[best]) best = i;
   }
   return cells[best];
 }

@@ -30,9 +30,17 @@ struct SearchEffort {
   int rollouts = 1000;          // per candidate cell, the same card sequences for every cell
   int candidates = 25;          // the best cells by the values that are searched
   bool randomRollouts = false;  // rollouts place cards at random instead of by the values
+  int depth = 0;  // cards a rollout places before the values score the grid; 0: to the end
+  // Rounds of rollouts: after each the better half of the cells go on to
+  // twice as many more rollouts as the round before (rollouts is the first's).
+  int stages = 1;
   int threads = 1;              // the result does not depend on it
   const std::atomic<bool>* cancel = nullptr;
 };
+
+// The cell whose grid the values expect most of once the next card has
+// been placed greedily: the mean over every card not seen yet.
+int LookAheadCell(const Turn& turn, const Values& values, int candidates);
 
 // The cell with the best total over the rollouts; on a tie the candidate
 // the values rank higher. Returns the values' choice when cancelled.

@@ -1,8 +1,28 @@
 // SPDX-License-Identifier: MIT
 // Self-play learning of the line values, and the greedy policy on them.
+//
+// The values are learned by temporal differences over afterstates: the
+// computer plays random deals greedily on the values it has so far (one
+// placement in ten at random, so that the states it avoids are seen too);
+// after each game the state after every placement moves towards a mix of
+// what the grid was worth one placement later and what it ended with (the
+// lambda-return). A grid is worth the sum of its lines' values, so a line's
+// value learns what it adds to the whole grid's final points, not what the
+// line scores alone. A line's value is the sum of three weights: one for
+// its full state, one for the state without its counts of cards left, one
+// for its pattern, flush and straight chances alone, so that what is
+// learned of a state carries over to its like.
+//
+// Eight learners play their share of a round's deals from the same values,
+// each on its own seeded deals; the round then moves every weight by the
+// mean change of the learners that changed it. The learners are the same
+// whatever the number of threads that run them, so the values are too.
 #include "ai/values.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdlib>
 
 #include "ai/parallel.h"
 
@@ -12,30 +32,50 @@ namespace {
 
 constexpr int MaxEmpties = 25;
 constexpr std::size_t Slots = static_cast<std::size_t>(MaxEmpties) * StateCount;
-// Weight of the coarser estimate, in games, when a state was seldom seen.
-constexpr double Prior = 8.0;
-// Share of the self-play placements made at random, so that states the
-// policy avoids are seen too.
-constexpr double Explore = 0.05;
 
-struct Stats {
-  std::vector<std::int64_t> sum = std::vector<std::int64_t>(Slots);
-  std::vector<std::int32_t> count = std::vector<std::int32_t>(Slots);
-  std::int64_t points = 0;  // grid totals of the games played
-  void Add(const Stats& o) {
-    points += o.points;
-    for (std::size_t i = 0; i < Slots; ++i) {
-      sum[i] += o.sum[i];
-      count[i] += o.count[i];
-    }
+constexpr int Learners = 8;
+// Step size of the first round and of the last one, in between falling by
+// the same factor every round.
+constexpr double FirstStep = 0.3;
+constexpr double LastStep = 0.056;
+// Share of the self-play placements made at random.
+constexpr double Explore = 0.1;
+// Weight of the later returns in the lambda-return.
+constexpr float Lambda = 0.8f;
+
+// The weights of one learner: the full states, then the middle ones, then
+// the coarse ones, each per number of empty cells after a placement.
+constexpr int CoarseDiv = 3 * 4 * 4;  // drops the straight flushes and the counts of cards left
+constexpr std::size_t MidAt = Slots;
+constexpr std::size_t CoarseAt = MidAt + Slots / 16;
+constexpr std::size_t Weights = CoarseAt + Slots / CoarseDiv;
+
+struct Learner {
+  PointsTable table{};
+  std::vector<float> w;
+  std::array<std::size_t, 3> At(std::size_t base, int state) const {
+    const auto s = static_cast<std::size_t>(state);
+    return {base + s, MidAt + base / 16 + s / 16, CoarseAt + base / CoarseDiv + s / CoarseDiv};
+  }
+  // The first guess (the points the line's pattern scores now) and the weights.
+  float Of(std::size_t base, int state) const {
+    const auto at = At(base, state);
+    return static_cast<float>(table[PatternCategory(PatternOf(state))]) + w[at[0]] + w[at[1]] +
+           w[at[2]];
+  }
+  void Add(std::size_t base, int state, float step) {
+    for (std::size_t i : At(base, state)) w[i] += step;
   }
 };
 
-// Chooses a cell like ValueGreedyCell and leaves the states of every line
-// after the placement in states[] (-1 for full lines).
-int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Values& values,
-                     std::array<int, 10>& states) {
+// Chooses a cell like ValueGreedyCell, the values looked up by value(base,
+// state), and leaves the states of every line after the placement in
+// states[] (-1 for full lines).
+template <class Lookup>
+int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const PointsTable& table,
+                     const Lookup& value, std::array<int, 10>& states, float* gainOut = nullptr) {
   const int empties = grid.Empties() - 1;
+  const std::size_t base = static_cast<std::size_t>(empties) * StateCount;
   std::array<float, 10> gain{};
   std::array<int, 10> oldStates{};
   std::array<int, 10> newStates{};
@@ -48,16 +88,15 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Val
     oldStates[l] = LineState(line, unseen, l >= 5);
     Line next = line;
     next.Add(card);
-    const std::size_t base = static_cast<std::size_t>(empties) * StateCount;
     float after;
     if (next.n == 5) {
-      after = values.table[FullLineCategory(next)];
+      after = table[FullLineCategory(next)];
       newStates[l] = -1;
     } else {
       newStates[l] = LineState(next, unseen, l >= 5);
-      after = values.v[base + static_cast<std::size_t>(newStates[l])];
+      after = value(base, newStates[l]);
     }
-    gain[l] = after - values.v[base + static_cast<std::size_t>(oldStates[l])];
+    gain[l] = after - value(base, oldStates[l]);
   }
   int best = -1;
   float bestGain = 0;
@@ -69,95 +108,98 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Val
       bestGain = g;
     }
   }
+  if (gainOut != nullptr) *gainOut = bestGain;
   states = oldStates;
   states[ColumnOf(best)] = newStates[ColumnOf(best)];
   states[5 + RowOf(best)] = newStates[5 + RowOf(best)];
   return best;
 }
 
-void PlayLearningGames(const Values& values, int games, double explore, std::uint64_t seed,
-                       Stats& stats) {
+// The states of every line after card goes to cell, as GreedyWithStates
+// leaves them.
+void StatesAfter(const Grid& grid, const Unseen& unseen, int cell, int card,
+                 std::array<int, 10>& states) {
+  for (int l = 0; l < 10; ++l) {
+    Line line = grid.lines[l];
+    if (l == ColumnOf(cell) || l == 5 + RowOf(cell)) line.Add(card);
+    states[static_cast<std::size_t>(l)] = line.n == 5 ? -1 : LineState(line, unseen, l >= 5);
+  }
+}
+
+void PlayLearningGames(Learner& learner, int games, float step, std::uint64_t seed) {
   Rng rng(seed);
   std::array<int, 52> deck{};
   for (int i = 0; i < 52; ++i) deck[i] = i;
-  std::array<std::array<int, 10>, MaxEmpties> seen{};
+  const auto lookup = [&](std::size_t base, int state) { return learner.Of(base, state); };
+  // What each afterstate of a game was: its lines' weights and its value.
+  struct After {
+    std::array<int, 10> states{};
+    int n = 0;
+    float value = 0;
+  };
+  std::array<After, 25> game{};
   for (int g = 0; g < games; ++g) {
     for (int i = 0; i < 25; ++i) std::swap(deck[i], deck[i + rng.Below(52 - i)]);
     Grid grid;
     Unseen unseen;
+    std::array<int, 10> states{};
     for (int t = 0; t < 25; ++t) {
       const int card = deck[t];
       unseen.Remove(card);
-      std::array<int, 10>& states = seen[static_cast<std::size_t>(24 - t)];
-      int cell = GreedyWithStates(grid, unseen, card, values, states);
-      if (explore > 0 && rng.Unit() < explore) {
-        int k = rng.Below(grid.Empties());
-        std::uint32_t m = grid.empty;
-        while (k-- > 0) m &= m - 1;
-        const int other = std::countr_zero(m);
-        if (other != cell) {
-          Line col = grid.lines[ColumnOf(other)];
-          Line row = grid.lines[5 + RowOf(other)];
-          // The states kept for the chosen cell's lines go back to before.
-          for (int l : {ColumnOf(cell), 5 + RowOf(cell)}) {
-            states[l] = LineState(grid.lines[l], unseen, l >= 5);
-          }
-          col.Add(card);
-          row.Add(card);
-          states[ColumnOf(other)] = col.n == 5 ? -1 : LineState(col, unseen, false);
-          states[5 + RowOf(other)] = row.n == 5 ? -1 : LineState(row, unseen, true);
-          cell = other;
-        }
+      int cell = GreedyWithStates(grid, unseen, card, learner.table, lookup, states);
+      if (rng.Unit() < Explore) {
+        const int other = NthEmpty(grid.empty, rng.Below(grid.Empties()));
+        if (other != cell) StatesAfter(grid, unseen, other, card, states);
+        cell = other;
       }
       grid.Place(cell, card);
-    }
-    stats.points += GridPoints(grid, values.table);
-    for (int l = 0; l < 10; ++l) {
-      const int points = values.table[FullLineCategory(grid.lines[l])];
-      for (int e = 1; e < MaxEmpties; ++e) {
-        const int s = seen[static_cast<std::size_t>(e)][l];
-        if (s < 0) continue;
-        const std::size_t slot =
-            static_cast<std::size_t>(e) * StateCount + static_cast<std::size_t>(s);
-        stats.sum[slot] += points;
-        ++stats.count[slot];
+      const std::size_t base = static_cast<std::size_t>(24 - t) * StateCount;
+      After& after = game[static_cast<std::size_t>(t)];
+      after.n = 0;
+      after.value = 0;
+      for (int l = 0; l < 10; ++l) {
+        const Line& line = grid.lines[l];
+        if (line.n == 5) {
+          after.value += learner.table[FullLineCategory(line)];
+        } else {
+          after.states[static_cast<std::size_t>(after.n++)] = states[static_cast<std::size_t>(l)];
+          after.value += learner.Of(base, states[static_cast<std::size_t>(l)]);
+        }
       }
+    }
+    // Backwards from the final points (the value of the full grid).
+    float ret = game[24].value;
+    for (int t = 23; t >= 0; --t) {
+      const After& after = game[static_cast<std::size_t>(t)];
+      ret = (1 - Lambda) * game[static_cast<std::size_t>(t + 1)].value + Lambda * ret;
+      const float change = step * (ret - after.value) / static_cast<float>(3 * after.n);
+      const std::size_t base = static_cast<std::size_t>(24 - t) * StateCount;
+      for (int i = 0; i < after.n; ++i) learner.Add(base, after.states[static_cast<std::size_t>(i)], change);
     }
   }
 }
 
-Values FromStats(const PointsTable& table, const Stats& stats) {
-  Values values;
-  values.table = table;
-  values.v.assign(Slots, 0.0f);
-  std::vector<double> midSum(MidCount), midCount(MidCount);
-  std::array<double, PatternCount> patSum{}, patCount{};
-  for (int e = 0; e < MaxEmpties; ++e) {
-    std::fill(midSum.begin(), midSum.end(), 0.0);
-    std::fill(midCount.begin(), midCount.end(), 0.0);
-    patSum.fill(0.0);
-    patCount.fill(0.0);
-    const std::size_t base = static_cast<std::size_t>(e) * StateCount;
-    for (int s = 0; s < StateCount; ++s) {
-      const double sum = static_cast<double>(stats.sum[base + static_cast<std::size_t>(s)]);
-      const double n = stats.count[base + static_cast<std::size_t>(s)];
-      midSum[static_cast<std::size_t>(MidState(s))] += sum;
-      midCount[static_cast<std::size_t>(MidState(s))] += n;
-      patSum[static_cast<std::size_t>(PatternOf(s))] += sum;
-      patCount[static_cast<std::size_t>(PatternOf(s))] += n;
+// Moves every weight by the mean change of the learners that changed it,
+// slices of the weights on every thread.
+void Merge(Learner& into, const std::vector<Learner>& learners, int threads) {
+  constexpr std::size_t Parts = 64;
+  const std::size_t slice = (Weights + Parts - 1) / Parts;
+  std::atomic<std::size_t> next{0};
+  RunParallel(threads, [&](int) {
+    for (std::size_t part = next++; part < Parts; part = next++) {
+      const std::size_t end = std::min(Weights, (part + 1) * slice);
+      for (std::size_t i = part * slice; i < end; ++i) {
+        float sum = 0;
+        int changed = 0;
+        for (const Learner& l : learners) {
+          const float d = l.w[i] - into.w[i];
+          sum += d;
+          changed += d != 0;
+        }
+        if (changed > 0) into.w[i] += sum / static_cast<float>(changed);
+      }
     }
-    for (int s = 0; s < StateCount; ++s) {
-      const auto p = static_cast<std::size_t>(PatternOf(s));
-      const auto m = static_cast<std::size_t>(MidState(s));
-      const double now = table[PatternCategory(PatternOf(s))];
-      const double pat = (patSum[p] + Prior * now) / (patCount[p] + Prior);
-      const double mid = (midSum[m] + Prior * pat) / (midCount[m] + Prior);
-      const std::size_t slot = base + static_cast<std::size_t>(s);
-      values.v[slot] = static_cast<float>((static_cast<double>(stats.sum[slot]) + Prior * mid) /
-                                          (stats.count[slot] + Prior));
-    }
-  }
-  return values;
+  });
 }
 
 }  // namespace
@@ -172,53 +214,180 @@ Values InitialValues(const PointsTable& table) {
   return values;
 }
 
-LearnEffort DefaultLearning() { return LearnEffort{4, 60000, 1}; }
+LearnEffort DefaultLearning() { return LearnEffort{14, 48000, 1}; }
 
-Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
-  constexpr int Chunk = 2000;
-  std::uint64_t tableSeed = 0;
-  for (std::uint8_t p : table) tableSeed = tableSeed * 257 + p;
-  Values values = InitialValues(table);
-  Values best;
-  std::int64_t bestPoints = -1;
-  const int threads = std::max(1, effort.threads);
-  // Round r plays with the values learned in round r - 1. A round's values
-  // can play worse than the last ones (the abstract states blur what the
-  // policy changed), so the values whose games scored best are kept.
-  for (int round = 0; round <= effort.rounds; ++round) {
-    const int chunks = (effort.gamesPerRound + Chunk - 1) / Chunk;
-    std::vector<Stats> perThread(static_cast<std::size_t>(std::min(threads, chunks)));
-    std::atomic<int> next{0};
-    auto work = [&](int t) {
-      Stats& stats = perThread[static_cast<std::size_t>(t)];
-      for (int c = next++; c < chunks; c = next++) {
-        const int games = std::min(Chunk, effort.gamesPerRound - c * Chunk);
-        PlayLearningGames(
-            values, games, Explore,
-            MixSeed(tableSeed, static_cast<std::uint64_t>(round), static_cast<std::uint64_t>(c)),
-            stats);
-      }
-    };
-    RunParallel(static_cast<int>(perThread.size()), work);
-    for (std::size_t t = 1; t < perThread.size(); ++t) perThread[0].Add(perThread[t]);
-    if (round > 0 && perThread[0].points > bestPoints) {
-      bestPoints = perThread[0].points;
-      best = values;
-    }
-    if (round < effort.rounds) values = FromStats(table, perThread[0]);
-  }
-  return best;
+LearnEffort BuiltInLearning() {
+  const char* r = std::getenv("QG_BR");
+  const char* g = std::getenv("QG_BG");
+  return LearnEffort{r ? std::atoi(r) : 40, g ? std::atoi(g) : 64000, 1};
 }
 
-int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values) {
+Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
+  std::uint64_t tableSeed = 0;
+  for (std::uint8_t p : table) tableSeed = tableSeed * 257 + p;
+  // The weights learn what the lines add to the first guess.
+  Learner values;
+  values.table = table;
+  values.w.assign(Weights, 0.0f);
+  const int threads = std::clamp(effort.threads, 1, Learners);
+  const int games = std::max(1, effort.gamesPerRound / Learners);
+  std::vector<Learner> learners(Learners);
+  for (int round = 0; round < effort.rounds; ++round) {
+    const auto step = static_cast<float>(
+        FirstStep * std::pow(LastStep / FirstStep,
+                             effort.rounds > 1 ? round / (effort.rounds - 1.0) : 0.0));
+    std::atomic<int> next{0};
+    RunParallel(threads, [&](int) {
+      for (int k = next++; k < Learners; k = next++) {
+        learners[static_cast<std::size_t>(k)] = values;
+        PlayLearningGames(learners[static_cast<std::size_t>(k)], games, step,
+                          MixSeed(tableSeed, static_cast<std::uint64_t>(round),
+                                  static_cast<std::uint64_t>(k)));
+      }
+    });
+    Merge(values, learners, threads);
+  }
+  return ValuesOfWeights(table, std::move(values.w));
+}
+
+Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights) {
+  Learner learner;
+  learner.table = table;
+  learner.w = std::move(weights);
+  Values values;
+  values.table = table;
+  values.v.resize(Slots);
+  for (std::size_t i = 0; i < Slots; ++i) {
+    values.v[i] = learner.Of(i / StateCount * StateCount, static_cast<int>(i % StateCount));
+  }
+  values.weights = std::move(learner.w);
+  return values;
+}
+
+int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values,
+                    float* gain) {
   std::array<int, 10> states;
-  return GreedyWithStates(grid, unseen, card, values, states);
+  return GreedyWithStates(grid, unseen, card, values.table,
+                          [&](std::size_t base, int state) {
+                            return values.v[base + static_cast<std::size_t>(state)];
+                          },
+                          states, gain);
+}
+
+float GridValue(const Grid& grid, const Unseen& unseen, const Values& values) {
+  const int empties = grid.Empties();
+  float total = 0;
+  for (int l = 0; l < 10; ++l) total += values.Of(grid.lines[l], unseen, empties, l >= 5);
+  return total;
 }
 
 int GridPoints(const Grid& grid, const PointsTable& table) {
   int total = 0;
   for (const Line& line : grid.lines) total += table[FullLineCategory(line)];
   return total;
+}
+
+namespace {
+
+// The file: "QGLV", the format version, the ten points of the table, the
+// number of weights (u32), the weights, then a CRC-32 (u32) of everything
+// before it; numbers little-endian. A weight is kept in 1/64 points,
+// zigzag-coded in 7-bit groups; a zero is followed by the number of zeros
+// after it, as most full states are never seen and keep a weight of 0.
+constexpr std::uint8_t Mark[4] = {'Q', 'G', 'L', 'V'};
+constexpr std::uint8_t FormatVersion = 2;
+constexpr double Steps = 64.0;
+constexpr std::size_t HeaderSize = 4 + 1 + 10 + 4;
+
+std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
+  std::uint32_t crc = 0xffffffffu;
+  for (std::uint8_t b : bytes) {
+    crc ^= b;
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+  }
+  return ~crc;
+}
+
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t x) {
+  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(x >> (8 * k)));
+}
+
+std::uint32_t GetU32(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::uint32_t x = 0;
+  for (int k = 0; k < 4; ++k) x |= static_cast<std::uint32_t>(bytes[at + k]) << (8 * k);
+  return x;
+}
+
+std::int32_t Quantized(float v) {
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * Steps));
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> EncodeValues(const Values& values) {
+  std::vector<std::uint8_t> out(std::begin(Mark), std::end(Mark));
+  out.push_back(FormatVersion);
+  out.insert(out.end(), values.table.begin(), values.table.end());
+  PutU32(out, static_cast<std::uint32_t>(Weights));
+  auto put = [&](std::uint32_t z) {
+    while (z >= 0x80) {
+      out.push_back(static_cast<std::uint8_t>(z | 0x80));
+      z >>= 7;
+    }
+    out.push_back(static_cast<std::uint8_t>(z));
+  };
+  const std::size_t n = values.weights.size() == Weights ? Weights : 0;
+  for (std::size_t i = 0; i < Weights;) {
+    const std::int32_t q = i < n ? Quantized(values.weights[i]) : 0;
+    put(q < 0 ? (static_cast<std::uint32_t>(-(q + 1)) << 1) | 1u : static_cast<std::uint32_t>(q) << 1);
+    ++i;
+    if (q == 0) {
+      std::size_t run = 0;
+      while (i + run < Weights && (i + run >= n || Quantized(values.weights[i + run]) == 0)) ++run;
+      put(static_cast<std::uint32_t>(run));
+      i += run;
+    }
+  }
+  PutU32(out, Crc32(out));
+  return out;
+}
+
+bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
+  if (bytes.size() < HeaderSize + 4) return false;
+  if (!std::equal(std::begin(Mark), std::end(Mark), bytes.begin()) || bytes[4] != FormatVersion) {
+    return false;
+  }
+  const std::size_t end = bytes.size() - 4;
+  if (Crc32(bytes.first(end)) != GetU32(bytes, end)) return false;
+  if (GetU32(bytes, 15) != Weights) return false;
+  PointsTable table;
+  std::copy(bytes.begin() + 5, bytes.begin() + 15, table.begin());
+  std::size_t at = HeaderSize;
+  auto get = [&](std::uint32_t& z) {
+    z = 0;
+    for (int shift = 0;; shift += 7) {
+      if (at == end || shift > 28) return false;
+      const std::uint8_t b = bytes[at++];
+      z |= static_cast<std::uint32_t>(b & 0x7f) << shift;
+      if ((b & 0x80) == 0) return true;
+    }
+  };
+  std::vector<float> weights(Weights);
+  for (std::size_t i = 0; i < Weights;) {
+    std::uint32_t z;
+    if (!get(z)) return false;
+    const std::int32_t q =
+        (z & 1u) != 0 ? -static_cast<std::int32_t>(z >> 1) - 1 : static_cast<std::int32_t>(z >> 1);
+    weights[i++] = static_cast<float>(q / Steps);
+    if (q == 0) {
+      std::uint32_t run;
+      if (!get(run) || run > Weights - i) return false;
+      i += run;  // already zero
+    }
+  }
+  if (at != end) return false;
+  out = ValuesOfWeights(table, std::move(weights));
+  return true;
 }
 
 }  // namespace quintgr::ai

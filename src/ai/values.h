@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: MIT
 // Learned values of partial lines: for each abstract line state and each
-// number of empty cells left in the grid, the final points the line is
-// expected to score when the rest of the game is played by the greedy
-// policy on these same values. They are learned for one points table by
-// self-play: play many random deals, average what each state's line ended
-// with, play again with the better values, a few rounds.
+// number of empty cells left in the grid, what the line adds to the grid's
+// final points when the rest of the game is played by the greedy policy on
+// these same values. A grid is worth the sum of its lines' values (a full
+// line its points). They are learned for one points table by self-play
+// (see values.cpp).
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "ai/position.h"
@@ -18,6 +19,9 @@ namespace quintgr::ai {
 struct Values {
   PointsTable table{};
   std::vector<float> v;  // [empties * StateCount + state], empties 0..24 after a placement
+  // What v was made of: the learned weights of the full, middle and coarse
+  // states (values.cpp), what the values file keeps. Empty when v was not learned.
+  std::vector<float> weights;
 
   float Of(const Line& line, const Unseen& unseen, int empties, bool row) const {
     if (line.n == 5) return table[FullLineCategory(line)];
@@ -37,19 +41,40 @@ struct LearnEffort {
 
 // What the game learns a table with.
 LearnEffort DefaultLearning();
+// What the build learns the built-in table with: more self-play than the
+// game can spend at start-up.
+LearnEffort BuiltInLearning();
 
-// The values of the built-in points table, learned with DefaultLearning by
-// the build (tools/ai/values_gen.cpp), laid out like Values::v. Part of
-// qg_ai, not of the learning core that makes them.
-extern const float BuiltInLineValues[];
-Values BuiltInValues();
+// The values as a compact file: a mark and format version, the points
+// table, the learned weights rounded to 1/64 point, and a CRC-32 of all
+// before it. Values without weights are written as the first guess.
+// The build writes the built-in table's values this way (quintgr.values),
+// and the game plays with the decoded file, so that every build that loads
+// the same file chooses the same cells.
+std::vector<std::uint8_t> EncodeValues(const Values& values);
+// False (out untouched) when the bytes are damaged, cut short, or of another
+// format version or layout of states.
+bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out);
+
+// The built-in points table's values file, embedded by the build
+// (tools/ai/values_gen.cpp writes it), unless the build leaves it out
+// (QUINTGR_LEARN_EVERY_TABLE). Part of qg_ai, not of the learning core.
+extern const std::uint8_t BuiltInValuesFile[];
+extern const std::size_t BuiltInValuesFileSize;
 
 // Deterministic: the same table and rounds/games give the same values.
 Values LearnValues(const PointsTable& table, const LearnEffort& effort);
+// The values made of these weights, laid out as Values::weights.
+Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights);
 
 // The cell (0..24, an empty one) for card that gains most by the values; the
 // first such cell in cell order on a tie. unseen must already lack card.
-int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values);
+// gain, when given, receives what the values gain by that cell.
+int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Values& values,
+                    float* gain = nullptr);
+
+// What the values say a grid is worth: the sum of its lines' values.
+float GridValue(const Grid& grid, const Unseen& unseen, const Values& values);
 
 // The final points of a full grid.
 int GridPoints(const Grid& grid, const PointsTable& table);

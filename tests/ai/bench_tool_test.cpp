@@ -35,6 +35,17 @@ TEST(BenchTool, PrintsARowPerPlayer) {
   EXPECT_EQ(run.output.find("| hard |"), std::string::npos) << run.output;
 }
 
+// The American sample table and the build's own values file both play.
+TEST(BenchTool, PlaysTheSampleTableAndAValuesFile) {
+  const BenchRun american =
+      Bench("--deals=2 --level=values --learn-percent=2 --table=" QG_SOURCE_DIR "/data/american.ini");
+  ASSERT_EQ(american.exitCode, 0) << american.output;
+  EXPECT_NE(american.output.find("points table: 100 75 50 15 25 10 20 5 2"), std::string::npos)
+      << american.output;
+  const BenchRun file = Bench("--deals=2 --level=values --values=" QG_BINARY_DIR "/quintgr.values");
+  EXPECT_EQ(file.exitCode, 0) << file.output;
+}
+
 TEST(BenchTool, RefusesBadArguments) {
   const struct {
     const char* args;
@@ -45,6 +56,8 @@ TEST(BenchTool, RefusesBadArguments) {
       {"--first=2147483647 --deals=2", 2},
       {"--level=random,clever", 2},
       {"--table=/nonexistent/points.ini", 1},
+      {"--values=/nonexistent/quintgr.values", 1},
+      {"--values=" QG_SOURCE_DIR "/data/quintgr.ini", 1},  // not a values file
       {"--frobnicate", 2},
   };
   for (const auto& c : cases) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // quintgr-ai: measures the computer opponent.
 //
-//   quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] [--table=FILE] [--threads=N]
+//   quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] [--table=FILE]
+//                    [--values=FILE] [--threads=N] [--learn-percent=P]
 //
 // plays deal numbers FIRST .. FIRST+N-1 (the game's own shuffle, as
 // `quintgr --deal=N` plays them) with each player and prints its mean final
@@ -17,6 +18,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <thread>
@@ -126,6 +129,10 @@ std::vector<Player> AllPlayers() {
          const Turn t = TurnOf(s);
          return CellOf(ValueGreedyCell(t.grid, t.unseen, t.card, *ComputerValues(s.table)));
        }});
+  players.push_back(
+      {"lookahead", "the values one card ahead", [](const Situation& s, std::int32_t) {
+         return CellOf(LookAheadCell(TurnOf(s), *ComputerValues(s.table), 25));
+       }});
   const std::pair<const char*, Level> levels[] = {
       {"easy", Level::Easy}, {"normal", Level::Normal}, {"hard", Level::Hard}};
   for (const auto& [name, level] : levels) {
@@ -143,10 +150,11 @@ std::vector<Player> AllPlayers() {
 int Usage() {
   std::fprintf(stderr,
                "usage: quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] "
-               "[--table=FILE] [--threads=N] [--learn-percent=P]\n"
+               "[--table=FILE] [--values=FILE] [--threads=N] [--learn-percent=P]\n"
                "  LIST: comma-separated players out of random,greedy,mc-random,easy,normal,hard\n"
                "        (default: all)\n"
-               "  P: learn the table's values afresh with P %% of the game's self-play\n");
+               "  P: learn the table's values afresh with P %% of the game's self-play\n"
+               "  --values: play the built-in points with this values file (quintgr.values)\n");
   return 2;
 }
 
@@ -166,6 +174,7 @@ int Bench(int argc, char** argv) {
   long long learnPercent = 0;  // 0: as the game does
   std::string levelList;
   std::string tableFile;
+  std::string valuesFile;
   for (int i = 2; i < argc; ++i) {
     const std::string arg = argv[i];
     auto value = [&](const char* name) -> const char* {
@@ -184,6 +193,8 @@ int Bench(int argc, char** argv) {
       levelList = v4;
     } else if (const char* v5 = value("--table")) {
       tableFile = v5;
+    } else if (const char* v7 = value("--values")) {
+      valuesFile = v7;
     } else {
       return Usage();
     }
@@ -201,6 +212,20 @@ int Bench(int argc, char** argv) {
     LoadScoreTable(tableFile);
   }
   const PointsTable table = ScoreTable;
+  if (!valuesFile.empty()) {
+    std::ifstream in(valuesFile, std::ios::binary);
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
+    if (!in.good() && !in.eof()) {
+      std::fprintf(stderr, "quintgr-ai: cannot read the values file %s\n", valuesFile.c_str());
+      return 1;
+    }
+    if (!ProvideBuiltInValues(bytes)) {
+      std::fprintf(stderr, "quintgr-ai: %s is not a values file of the built-in points\n",
+                   valuesFile.c_str());
+      return 1;
+    }
+  }
 
   std::vector<Player> players = AllPlayers();
   if (!levelList.empty()) {
