@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Below the picture, never on it (in the page's panel): after each game a
 // link for each person who played, which challenges others with that game
 // (?against=CODE), and a button that copies it; or a notice, for a code the

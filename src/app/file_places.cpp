@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its files; the rules are in file_places.h.
 //
 // The installed data folder is found from the program's own location
@@ -92,10 +93,16 @@ std::string UserDataFolder() {
 }
 
 FilePlaces FindFilePlaces() {
-  if (ParamCount() >= 1 || FindFirst("cards.tpg", AnyAttribute) == 0) return FilePlaces{};
+  const bool cardFileNamed = ParamCount() >= 1;
+  const bool hasPoints = FindFirst("quintgr.ini", AnyAttribute) == 0;
+  const bool gameFolder = hasPoints && FindFirst("cards.tpg", AnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
-  if (dataFolder.empty()) return FilePlaces{};
-  return InstalledFilePlaces(dataFolder, UserDataFolder());
+  if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
+  const FilePlaces installed = InstalledFilePlaces(dataFolder, UserDataFolder());
+  if (!cardFileNamed && !gameFolder) return installed;
+  FilePlaces places;
+  if (ParamCount() < 2 && !hasPoints) places.fallbackScoreTableFile = installed.scoreTableFile;
+  return places;
 }
 
 }  // namespace quintgr

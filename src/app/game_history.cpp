@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history file; see game_history.h.
 #include "app/game_history.h"
 

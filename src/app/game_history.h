@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history: every game played to the end is added as one line to
 // quintgr.games in the user's data folder (game-folder mode included), or
 // to the file --history names; --no-history keeps none. The line format is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The history's place and the game of a replay; see game_setup.h.
 #include "app/game_setup.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the settings ask of the game history, applied the same way by the
 // desktop program and the page: where the history is kept, and the game a
 // replay plays back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The players behind the turns; see turn_players.h.
 #include "app/turn_players.h"
 

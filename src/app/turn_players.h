@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who places the card in each player's turn: a person (mouse or keyboard),
 // the computer, or a recorded game (a challenge's opponent, or both sides
 // of a replay). The game loop asks PickCell for the cell and AfterPlacement

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry of the browser build: the options come from the page's
 // address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
 // ?deal=N or today, ?against=CODE, ?replay=CODE or N: the options table's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game codes; the layout is in game_code.h.
 #include "game/game_code.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game codes: one player's game (its cards in order or its deal number, the
 // points table, the kind of player, its name and its 25 cells) as a short
 // text of letters, digits, - and _ that fits in a web address.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of a game; see game_record.h.
 #include "game/game_record.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The record of a game as plain data: when it was played, its deal, the
 // points table in force, the 25 cards in the order dealt, and for each
 // player the name, the kind of player, the cell each card went to and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history's line format; see history_line.h.
 #include "game/history_line.h"
 

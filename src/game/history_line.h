@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One line of the game history file per game played to the end:
 //
 //   quintgr-game/1 WHEN deal=N table=T cards=C p1=KIND total=N cells=P name=NAME p2=...

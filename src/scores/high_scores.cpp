@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file "quintgr.hi": ten lines of score, date and name.
 //
 // After every game the file is read, both players' totals are merged in,
@@ -138,7 +139,7 @@ void UpdateHighScores(bool onlyFirst) {
     if (!onlyFirst) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && platform::MakeFolders(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
-  DrawHighScorePanel(list);
+  DrawHighScorePanel(list, onlyFirst ? 1 : 2);
 }
 
 }  // namespace quintgr

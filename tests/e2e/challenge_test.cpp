@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game history, game codes, challenges and replays, played by the real
 // program headless: a game is played, its code read from --games, and the
 // same deal played again against it or replayed; the screens, the history

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the game code reader on arbitrary text. A code it takes must
 // be a game that hangs together and must be the one way to write that game;
 // a text it refuses must come with a reason.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the game history reader on an arbitrary file, and adding a
 // game to it. Reading never fails as a whole; adding keeps every byte that
 // was there and every game that could be read, and the new game reads back.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game records, history lines and game codes: what goes in comes out, and
 // anything damaged is refused with a reason instead of giving another game.
 #include <gtest/gtest.h>

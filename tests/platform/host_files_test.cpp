@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host-files module's rewrites given piece by piece and its additions at
 // the end of a file: all or nothing, and a file it cannot read is left alone.
 #include <gtest/gtest.h>
