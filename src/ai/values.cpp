@@ -21,7 +21,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include "ai/parallel.h"
 
@@ -213,13 +212,9 @@ Values InitialValues(const PointsTable& table) {
   return values;
 }
 
-LearnEffort DefaultLearning() { return LearnEffort{14, 48000, 1}; }
+LearnEffort DefaultLearning() { return LearnEffort{12, 40000, 1}; }
 
-LearnEffort BuiltInLearning() {
-  const char* r = std::getenv("QG_BR");
-  const char* g = std::getenv("QG_BG");
-  return LearnEffort{r ? std::atoi(r) : 40, g ? std::atoi(g) : 64000, 1};
-}
+LearnEffort BuiltInLearning() { return LearnEffort{40, 64000, 1}; }
 
 Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   std::uint64_t tableSeed = 0;
