@@ -1,34 +1,13 @@
-# The browser build: the same game code with the web backend, built by
-# Debian's emscripten into site/ (index.html, quintgr.js, quintgr.wasm, the
-# deck and the points file). The font tables and the default deck come from
-# the native tools, built first by tools/web.sh and given here.
-option(QUINTGR_WERROR "Treat warnings as errors" OFF)
-set(QG_FONT_CPP "" CACHE FILEPATH "Font tables made by the native quintgr-fontgen")
-set(QG_DECK "" CACHE FILEPATH "Default deck made by the native quintgr-deck")
-if(NOT EXISTS "${QG_FONT_CPP}" OR NOT EXISTS "${QG_DECK}")
-  message(FATAL_ERROR "The browser build needs -DQG_FONT_CPP=... and -DQG_DECK=... from a native build; use tools/web.sh")
-endif()
-
-set(QG_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wno-sign-conversion)
-if(QUINTGR_WERROR)
-  list(APPEND QG_WARNINGS -Werror)
-endif()
-
-file(GLOB QG_WEB_SRCS CONFIGURE_DEPENDS
-  src/platform/*.cpp src/game/*.cpp src/ai/*.cpp
-  src/screens/*.cpp src/scores/*.cpp src/devices/*.cpp src/app/*.cpp)
-# The window, the headless script player and its screen files stay native.
-list(FILTER QG_WEB_SRCS EXCLUDE REGEX "(sdl_backend|headless|png_io|script)\\.cpp$")
-list(FILTER QG_WEB_SRCS EXCLUDE REGEX "app/main\\.cpp$")
-
+# The browser build: the game's libraries (src/) with the web backend, built
+# by Debian's emscripten into site/ (index.html, quintgr.js, quintgr.wasm,
+# the deck and the points file). The font tables and the default deck come
+# from the native tools, built first by tools/web.sh and given to the
+# top-level CMakeLists.txt.
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
-add_executable(quintgr ${QG_WEB_SRCS} ${QG_FONT_CPP})
-target_include_directories(quintgr PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+add_executable(quintgr src/app/web_main.cpp)
+target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
 target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
 target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${PROJECT_VERSION}")
-# The page has no computer opponent yet: leave out the built-in table's line
-# values (1.7 MB); the computer would learn them when the game starts.
-target_compile_definitions(quintgr PRIVATE QUINTGR_LEARN_EVERY_TABLE=1)
 target_link_options(quintgr PRIVATE
   -Os
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

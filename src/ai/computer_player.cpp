@@ -24,6 +24,7 @@
 #include <thread>
 
 #include "ai/levels.h"
+#include "ai/parallel.h"
 #include "ai/search.h"
 #include "ai/values.h"
 
@@ -78,7 +79,7 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
                                      std::max(settings.workPercent, 1) / 100));
   effort.threads = settings.threads > 0
                        ? settings.threads
-                       : std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+                       : ThreadCount();
   auto values = std::make_shared<const Values>(LearnValues(table, effort));
   std::lock_guard lock(cacheMutex);
   cache[table] = values;
@@ -106,9 +107,9 @@ std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
   return ValuesFor(table, nullptr);
 }
 
-void PrepareComputer(const std::array<std::uint8_t, 10>& table) { ValuesFor(table, nullptr); }
+void PrepareComputer(const PointsTable& table) { ValuesFor(table, nullptr); }
 
-void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn) {
+void PrepareComputer(const PointsTable& table, const LearnSettings& learn) {
   ValuesFor(table, &learn);
 }
 

@@ -12,6 +12,7 @@
 
 #include "game/board.h"
 #include "game/cards.h"
+#include "game/hands.h"
 
 namespace quintgr::ai {
 
@@ -22,7 +23,7 @@ struct Situation {
   PlayerBoard board{};                   // its own grid, [column][row] 1..5, 0 empty
   ImageIndex card = 0;                   // the card to place, 1..52
   std::array<bool, 53> dealt{};          // dealt[i]: card i came up this game (the current one too)
-  std::array<std::uint8_t, 10> table{};  // points per HandCategory, the table in force
+  PointsTable table{};  // points per HandCategory, the table in force
 };
 
 struct Cell {
@@ -45,8 +46,8 @@ struct LearnSettings {
 
 // Learns or loads what the levels need for this points table. Call before
 // ChooseCell whenever the table may have changed; cheap when it has not.
-void PrepareComputer(const std::array<std::uint8_t, 10>& table);
-void PrepareComputer(const std::array<std::uint8_t, 10>& table, const LearnSettings& learn);
+void PrepareComputer(const PointsTable& table);
+void PrepareComputer(const PointsTable& table, const LearnSettings& learn);
 
 // For builds without the values compiled in (the browser's worker): the
 // built-in table's values from its values file (quintgr.values), used by

@@ -3,11 +3,16 @@
 // build without threads) the calling thread does that share itself.
 #pragma once
 
+#include <algorithm>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 namespace quintgr::ai {
+
+// How many threads the engine's work is spread over by default: one per
+// core, at least 1 and at most 8 (beyond that the work gains too little).
+inline int ThreadCount() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8); }
 
 // Runs work(0) .. work(n - 1), each on a thread of its own where one can be
 // started, and returns when all are done.

@@ -15,8 +15,6 @@
 
 namespace quintgr::ai {
 
-using PointsTable = std::array<std::uint8_t, 10>;
-
 struct Values {
   PointsTable table{};
   std::vector<float> v;  // [empties * StateCount + state], empties 0..24 after a placement

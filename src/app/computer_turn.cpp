@@ -26,8 +26,8 @@
 #include <system_error>
 #include <thread>
 
-#include "app/game_loop.h"
-#include "app/startup.h"
+#include "ai/parallel.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "game/board.h"
@@ -37,9 +37,6 @@
 
 namespace quintgr {
 
-ai::Level ComputerLevel = ai::Level::Normal;
-int ComputerWorkPercent = 100;
-bool ComputerThinksAside = true;
 std::uint64_t GameSeed = 0;
 
 namespace {
@@ -48,6 +45,7 @@ constexpr int kThinkStepMs = 10;  // how often the window is served while it thi
 constexpr int kPauseMs = 500;
 constexpr int kExitWaitMs = 200;  // how long an exit waits for a cancelled worker
 
+ComputerSetup Setup;
 std::thread Worker;
 std::atomic<bool> WorkDone{true};
 std::atomic<bool> CancelWork{false};
@@ -90,7 +88,7 @@ void StartWork(std::function<void()> work) {
 // Waits for the worker, in the window in short delays (with the clock
 // running in mouse play), headless without letting time pass.
 void FinishWork() {
-  if (ComputerThinksAside) {
+  if (Setup.thinksAside) {
     while (!WorkDone) {
       Delay(kThinkStepMs);
       if (MousePresent) UpdateClock(false);
@@ -120,18 +118,19 @@ bool EmptyCell(int column, int row) {
 
 }  // namespace
 
-void PrepareComputerPlayer() {
-  const std::array<std::uint8_t, 10> table = ScoreTable;
+void PrepareComputerPlayer(const ComputerSetup& setup) {
+  Setup = setup;
+  const PointsTable table = ScoreTable;
   // The built-in table's values come with the program; another table's are
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
-  learn.workPercent = ComputerWorkPercent;
+  learn.workPercent = Setup.workPercent;
   if (table == BuiltInScoreTable) {
     StartWork([table] { ai::PrepareComputer(table); });
   } else {
     StartWork([table, learn] { ai::PrepareComputer(table, learn); });
   }
-  if (!ComputerThinksAside) FinishWork();
+  if (!Setup.thinksAside) FinishWork();
 }
 
 void PickCellByComputer() {
@@ -143,12 +142,12 @@ void PickCellByComputer() {
   }
   s.table = ScoreTable;
   ai::Settings settings;
-  settings.level = ComputerLevel;
-  settings.workPercent = ComputerWorkPercent;
+  settings.level = Setup.level;
+  settings.workPercent = Setup.workPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);
   settings.cancel = &CancelWork;
   // The search may spread over the cores; its choice does not depend on it.
-  settings.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  settings.threads = ai::ThreadCount();
 
   if (MousePresent) ShowPointer();
   FinishWork();  // the start-up preparation, on the first turn

@@ -8,14 +8,13 @@
 #include "app/file_places.h"
 
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <vector>
 
 #include "platform/dos.h"
+#include "platform/host_files.h"
 
 #ifndef QUINTGR_DATADIR_FROM_BINDIR
 #define QUINTGR_DATADIR_FROM_BINDIR "../share/quintgr"
@@ -33,18 +32,6 @@ namespace fs = std::filesystem;
 constexpr int AnyAttribute = 63;
 
 bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
-
-bool IsFolder(const std::string& path) {
-  struct stat st {};
-  return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
-std::string OwnProgramPath() {
-  std::vector<char> buf(4096);
-  const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
-  if (n <= 0 || static_cast<std::size_t>(n) >= buf.size()) return "";
-  return std::string(buf.data(), static_cast<std::size_t>(n));
-}
 
 // HOME when it is an absolute path, else the home folder of the user's
 // account.
@@ -80,7 +67,7 @@ std::string InstalledDataFolderFor(const std::string& exePath) {
   fs::path folder = (fs::path(exePath).parent_path() / QUINTGR_DATADIR_FROM_BINDIR).lexically_normal();
   std::string text = folder.string();
   if (text.size() > 1 && text.back() == '/') text.pop_back();
-  return IsFolder(text) ? text : "";
+  return platform::IsFolder(text) ? text : "";
 }
 
 FilePlaces InstalledFilePlaces(const std::string& dataFolder, const std::string& userFolder) {
@@ -94,9 +81,9 @@ FilePlaces InstalledFilePlaces(const std::string& dataFolder, const std::string&
 }
 
 std::string InstalledDataFolder() {
-  const std::string self = OwnProgramPath();
+  const std::string self = platform::OwnProgramPath();
   if (!self.empty()) return InstalledDataFolderFor(self);
-  return IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "";
+  return platform::IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "";
 }
 
 FilePlaces FindFilePlaces() {

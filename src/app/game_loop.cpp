@@ -11,8 +11,8 @@
 
 #include "app/computer_turn.h"
 #include "app/prompts.h"
-#include "app/startup.h"
 #include "app/turn_input.h"
+#include "app/turn_state.h"
 #include "devices/mouse.h"
 #include "game/board.h"
 #include "platform/dos.h"
@@ -24,43 +24,36 @@
 
 namespace quintgr {
 
-bool PlayAgain = true, SamePlayers = false;
-int TurnNumber = 1;
-ImageIndex CurrentImage = 0;
-int CurrentPlayer = 0;
-bool CellChosen = false;
-int CellColumn = 3, CellRow = 3;
-std::int32_t DealNumber = 0;
 
 namespace {
 
-void MeetNewPlayers() {
+void MeetNewPlayers(bool computerOpponent) {
   RestoreCrtMode();
   ShowRulesScreen();
   if (CardFilePending) ReadCardFile(CardFileName);
   CardFilePending = false;
-  AskPlayerNames(PlayerName[0], PlayerName[1]);
+  AskPlayerNames(PlayerName[0], PlayerName[1], computerOpponent);
   SetGraphMode(GraphMode);
 }
 
 // With --deal the games of the run play deal N, N+1, ... (after the last
 // deal number, 1 again); otherwise the shuffle is seeded from the time of day.
-void ShuffleForGame() {
-  if (DealNumber > 0) {
-    ShuffleDeal(DealNumber);
-    DealNumber = DealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : DealNumber + 1;
+void ShuffleForGame(std::int32_t& dealNumber) {
+  if (dealNumber > 0) {
+    ShuffleDeal(dealNumber);
+    dealNumber = dealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : dealNumber + 1;
   } else {
     ShuffleDeck();
   }
   GameSeed = RandSeed;
 }
 
-void PlayTurns() {
+void PlayTurns(bool computerOpponent) {
   for (TurnNumber = 1; TurnNumber <= 25; ++TurnNumber) {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
-      const bool computer = CurrentPlayer == 1 && ComputerOpponent;
+      const bool computer = CurrentPlayer == 1 && computerOpponent;
       CellChosen = false;
       if (computer) {
         PickCellByComputer();
@@ -79,22 +72,25 @@ void PlayTurns() {
 
 }  // namespace
 
-void RunGameLoop() {
+void RunGameLoop(const Settings& settings) {
+  const bool computerOpponent = settings.computer.has_value();
+  // The next game's deal number, 1..2^31-1; 0: shuffle by the time of day.
+  std::int32_t dealNumber = settings.deal;
   PlayAgain = true;
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
-    ShuffleForGame();
-    if (!SamePlayers) MeetNewPlayers();
+    ShuffleForGame(dealNumber);
+    if (!SamePlayers) MeetNewPlayers(computerOpponent);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
-    PlayTurns();
+    PlayTurns(computerOpponent);
     ShowEndNotice();
-    UpdateHighScores();
+    UpdateHighScores(computerOpponent);
     PlayAgain = AskPlayAgain();
     if (PlayAgain) SamePlayers = AskSamePlayers();
   }
-  StopGraphics();
+  CloseGraph();
   Halt(0);
 }
 

@@ -3,19 +3,15 @@
 
 #include <cstdint>
 
-#include "game/cards.h"
+#include "app/settings.h"
+#include "app/turn_state.h"
 
 namespace quintgr {
 
-extern bool PlayAgain, SamePlayers;
-extern int TurnNumber;
-extern ImageIndex CurrentImage;
-extern int CurrentPlayer;
-extern bool CellChosen;
-extern int CellColumn, CellRow;
-// The next game's deal number (--deal), 1..2^31-1; 0: shuffle by the time of day.
-extern std::int32_t DealNumber;
 
-[[noreturn]] void RunGameLoop();
+// Plays games until "Play again ?" is answered No; with settings.computer
+// player 2 is the computer, with settings.deal the first game plays that
+// deal and each next one the deal after it.
+[[noreturn]] void RunGameLoop(const Settings& settings);
 
 }  // namespace quintgr

@@ -1,83 +1,24 @@
 // Program entry: reads the command line, installs the backend (the window, or
 // the headless script player) and hands over to the game's start-up.
-#include <poll.h>
-#include <unistd.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
-#include "app/computer_turn.h"
-#include "app/game_loop.h"
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/headless/headless.h"
+#include "backends/headless/script.h"
+#include "backends/null/null_backend.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
-#include "platform/headless.h"
 #include "platform/machine.h"
-#include "platform/script.h"
-#include "screens/text_screens.h"
 #ifdef QUINTGR_HAVE_SDL
-#include "platform/sdl_backend.h"
+#include "backends/sdl/sdl_backend.h"
 #endif
 
 namespace {
-
-#ifndef QUINTGR_HAVE_SDL
-// For a build without a window: no picture can be shown, so the graphics
-// layer reports its failure. Until then keys come from standard input. Once
-// standard input has ended, a read that must wait, or 5 s of polling, ends
-// the run with code 1 instead of waiting for ever.
-class NoDisplayBackend final : public platform::Backend {
- public:
-  bool OpenDisplay(platform::Machine&) override { return false; }
-
-  void Input(platform::Machine& m, platform::Request why) override {
-    const bool read = why == platform::Request::KeyRead || why == platform::Request::LineInput;
-    if (!m.keys.empty()) return;
-    if (!ended_) {
-      pollfd p{STDIN_FILENO, POLLIN, 0};
-      if (::poll(&p, 1, read ? -1 : 10) > 0) {
-        unsigned char c = 0;
-        if (::read(STDIN_FILENO, &c, 1) == 1) {
-          m.keys.push_back(c == '\n' ? 13 : c);
-          return;
-        }
-        ended_ = true;
-        endedAt_ = NowMs();
-      }
-      if (!ended_) return;
-    }
-    if (read || NowMs() - endedAt_ >= 5000) {
-      std::fputs("quintgr: standard input has ended\n", stderr);
-      Halt(1);
-    }
-    Sleep(m, 10);
-  }
-
-  void Sleep(platform::Machine&, int ms) override {
-    if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-  }
-
-  std::int64_t NowMs() override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now() - start_).count();
-  }
-
-  platform::DateTime Now() override { return platform::LocalDateTime(); }
-  void Tone(int) override {}
-  void Bell() override {}
-
- private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  bool ended_ = false;
-  std::int64_t endedAt_ = 0;
-};
-#endif
 
 // A script is read no further than this, whatever it is.
 constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
@@ -119,62 +60,56 @@ int WorkPercentFromEnvironment() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  quintgr::Options options;
+  quintgr::Settings settings;
   std::string error;
-  if (!quintgr::ParseOptions(argc, argv, options, error)) BadCommandLine(error, true);
+  if (!quintgr::ParseOptions(argc, argv, settings, error)) BadCommandLine(error, true);
   // The transcript opens first, so that every end of the process is in it.
-  if (!options.log.empty()) {
-    if (std::FILE* probe = std::fopen(options.log.c_str(), "w")) {
+  if (!settings.log.empty()) {
+    if (std::FILE* probe = std::fopen(settings.log.c_str(), "w")) {
       std::fclose(probe);
     } else {
-      BadCommandLine("cannot write log file \"" + options.log + "\"", false);
+      BadCommandLine("cannot write log file \"" + settings.log + "\"", false);
     }
-    platform::OpenTranscript(options.log);
+    platform::OpenTranscript(settings.log);
   }
-  if (options.help) {
+  if (settings.help) {
     std::cout << quintgr::UsageText() << std::flush;
     Halt(0);
   }
-  if (options.version) {
+  if (settings.version) {
     std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
     Halt(0);
   }
 
   std::unique_ptr<platform::Backend> backend;
-  if (options.headless) {
+  if (settings.headless) {
     platform::HeadlessConfig config;
-    if (!options.script.empty()) {
+    if (!settings.script.empty()) {
       std::string text;
-      if (!ReadWholeFile(options.script, text)) {
-        BadCommandLine("cannot read script file \"" + options.script + "\" (missing, unreadable or over 64 MB)", false);
+      if (!ReadWholeFile(settings.script, text)) {
+        BadCommandLine("cannot read script file \"" + settings.script + "\" (missing, unreadable or over 64 MB)", false);
       }
       if (!platform::ParseScript(text, config.events, error)) {
         std::cerr << error << "\n" << std::flush;
         Halt(2);
       }
     }
-    config.start = options.clock ? *options.clock : platform::LocalDateTime();
-    config.dumpDir = options.dump;
+    config.start = settings.clock ? *settings.clock : platform::LocalDateTime();
+    config.dumpDir = settings.dump;
     backend = platform::MakeHeadlessBackend(std::move(config));
   } else {
 #ifdef QUINTGR_HAVE_SDL
-    backend = platform::MakeSdlBackend({options.scale, options.fullscreen, options.mute});
+    backend = platform::MakeSdlBackend({settings.scale, settings.fullscreen, settings.mute});
 #else
     std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
-    backend = std::make_unique<NoDisplayBackend>();
+    backend = platform::MakeNullBackend();
 #endif
   }
 
-  quintgr::ComputerOpponent = options.computer.has_value();
-  if (options.computer) {
-    quintgr::ComputerLevel = *options.computer;
-    quintgr::ComputerWorkPercent = WorkPercentFromEnvironment();
-  }
-  quintgr::ComputerThinksAside = !options.headless;
-  quintgr::DealNumber = options.deal;
+  if (settings.computer) settings.computerWorkPercent = WorkPercentFromEnvironment();
 
-  SetCommandLine(options.positional);
-  platform::TheMachine().mouse.installed = !options.noMouse;
+  SetCommandLine(settings.positional);
+  platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(std::move(backend));
-  quintgr::RunProgram();
+  quintgr::RunProgram(settings);
 }

@@ -66,9 +66,128 @@ std::string FilesHelp() {
          "nothing to the current folder.\n";
 }
 
+// How an option takes its value: none, an optional one, or a required one.
+enum class Form { Flag, MaybeValue, Value };
+
+// Puts an option's value (empty for a flag or an option given bare) into the
+// settings; false with the reason in error.
+using Apply = bool (*)(std::string_view value, Settings& settings, std::string& error);
+
+struct OptionRow {
+  std::string_view name;
+  Form form;
+  std::string_view value;  // what the usage shows after "=" ("N", "FILE", ...)
+  std::string_view help;   // lines after the first indented by the usage
+  bool inAddress;          // the browser page takes it from its address too
+  Apply apply;
+  std::string_view bare = "";  // the value of an optional-value option given bare
+};
+
+bool BadValue(std::string& error, std::string_view name, std::string_view value, std::string_view wanted) {
+  error = "bad value for --" + std::string(name) + ": \"" + std::string(value) + "\" (" + std::string(wanted) + ")";
+  return false;
+}
+
+// The options, in the order the usage text lists them.
+constexpr OptionRow kOptions[] = {
+    {"help", Form::Flag, "", "show this text and exit", false,
+     [](std::string_view, Settings& s, std::string&) { return s.help = true; }},
+    {"version", Form::Flag, "", "show the version and exit", false,
+     [](std::string_view, Settings& s, std::string&) { return s.version = true; }},
+    {"no-mouse", Form::Flag, "", "play as if no mouse driver were installed (keyboard cursor)", true,
+     [](std::string_view, Settings& s, std::string&) { return s.noMouse = true; }},
+    {"mute", Form::Flag, "", "play no sound", true,
+     [](std::string_view, Settings& s, std::string&) { return s.mute = true; }},
+    {"fullscreen", Form::Flag, "", "start the window in full-screen mode", false,
+     [](std::string_view, Settings& s, std::string&) { return s.fullscreen = true; }},
+    {"scale", Form::Value, "N", "window size N times 640x480 (1 to 16, default 2)", false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1 || n > 16) return BadValue(error, "scale", v, "a whole number from 1 to 16");
+       s.scale = n;
+       return true;
+     }},
+    {"headless", Form::Flag, "", "no window and no sound: input from --script, virtual time", false,
+     [](std::string_view, Settings& s, std::string&) { return s.headless = true; }},
+    {"script", Form::Value, "FILE", "input events for --headless", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.script = v;
+       return true;
+     }},
+    {"clock", Form::Value, "YYYY-MM-DDTHH:MM:SS", "virtual date and time at start for --headless (default: now)", true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       platform::DateTime t;
+       if (!ParseClock(v, t)) return BadValue(error, "clock", v, "a valid date and time YYYY-MM-DDTHH:MM:SS");
+       s.clock = t;
+       return true;
+     }},
+    {"dump", Form::Value, "DIR", "folder for the screen files of shot events (default: .)", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.dump = v;
+       return true;
+     }},
+    {"log", Form::Value, "FILE", "write the platform transcript to FILE", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.log = v;
+       return true;
+     }},
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       if (v == "normal") {
+         s.computer = ai::Level::Normal;
+       } else if (v == "easy") {
+         s.computer = ai::Level::Easy;
+       } else if (v == "hard") {
+         s.computer = ai::Level::Hard;
+       } else {
+         return BadValue(error, "computer", v, "easy, normal or hard");
+       }
+       return true;
+     },
+     "normal"},
+    {"deal", Form::Value, "N",
+     "play deal N (1 to 2147483647), the same 25 cards on any machine;\nthe next game plays deal N+1", false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return BadValue(error, "deal", v, "a whole number from 1 to 2147483647");
+       s.deal = n;
+       return true;
+     }},
+};
+
+const OptionRow* FindOption(std::string_view name) {
+  for (const OptionRow& row : kOptions) {
+    if (row.name == name) return &row;
+  }
+  return nullptr;
+}
+
+// "  --name=FORM" and the help from column 18, on the next line when the
+// name and form reach that far.
+std::string OptionsHelp() {
+  constexpr std::size_t kHelpColumn = 16;  // after the two leading spaces
+  const std::string indent(2 + kHelpColumn, ' ');
+  std::string text;
+  for (const OptionRow& row : kOptions) {
+    std::string left = "--" + std::string(row.name);
+    if (row.form == Form::Value) left += "=" + std::string(row.value);
+    if (row.form == Form::MaybeValue) left += "[=" + std::string(row.value) + "]";
+    text += "  " + left;
+    text += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + indent;
+    for (char c : row.help) text += c == '\n' ? "\n" + indent : std::string(1, c);
+    text += '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
+bool AddressOption(std::string_view name) {
+  const OptionRow* row = FindOption(name);
+  return row && row->inAddress;
+}
+
+bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error) {
   int i = 1;
   for (; i < argc; ++i) {
     std::string_view arg = argv[i];
@@ -86,85 +205,23 @@ bool ParseOptions(int argc, char** argv, Options& options, std::string& error) {
       hasValue = true;
     }
     const std::string option = "--" + std::string(name);
-
-    bool* flag = name == "help"         ? &options.help
-                 : name == "version"    ? &options.version
-                 : name == "no-mouse"   ? &options.noMouse
-                 : name == "mute"       ? &options.mute
-                 : name == "fullscreen" ? &options.fullscreen
-                 : name == "headless"   ? &options.headless
-                                        : nullptr;
-    if (flag) {
-      if (hasValue) {
-        error = "option " + option + " takes no value";
-        return false;
-      }
-      *flag = true;
-      continue;
-    }
-
-    if (name == "computer") {
-      if (!hasValue) {
-        options.computer = ai::Level::Normal;
-      } else if (value == "easy") {
-        options.computer = ai::Level::Easy;
-      } else if (value == "normal") {
-        options.computer = ai::Level::Normal;
-      } else if (value == "hard") {
-        options.computer = ai::Level::Hard;
-      } else {
-        error = "bad value for --computer: \"" + std::string(value) + "\" (easy, normal or hard)";
-        return false;
-      }
-      continue;
-    }
-
-    const bool valued =
-        name == "scale" || name == "deal" || name == "script" || name == "clock" || name == "dump" || name == "log";
-    if (!valued) {
+    const OptionRow* row = FindOption(name);
+    if (!row) {
       error = "unknown option " + std::string(arg);
       return false;
     }
-    if (!hasValue || value.empty()) {
-      static const char* const kForms[][2] = {{"scale", "N"},  {"script", "FILE"}, {"clock", "YYYY-MM-DDTHH:MM:SS"},
-                                              {"dump", "DIR"}, {"log", "FILE"},    {"deal", "N"}};
-      std::string form;
-      for (const auto& f : kForms) {
-        if (name == f[0]) form = f[1];
-      }
-      error = "option " + option + " needs a value: " + option + "=" + form;
+    if (row->form == Form::Flag && hasValue) {
+      error = "option " + option + " takes no value";
       return false;
     }
-    if (name == "scale") {
-      int n = 0;
-      if (!ParseNumber(value, n) || n < 1 || n > 16) {
-        error = "bad value for --scale: \"" + std::string(value) + "\" (a whole number from 1 to 16)";
-        return false;
-      }
-      options.scale = n;
-    } else if (name == "deal") {
-      int n = 0;
-      if (!ParseNumber(value, n) || n < 1) {
-        error = "bad value for --deal: \"" + std::string(value) + "\" (a whole number from 1 to 2147483647)";
-        return false;
-      }
-      options.deal = n;
-    } else if (name == "clock") {
-      platform::DateTime t;
-      if (!ParseClock(value, t)) {
-        error = "bad value for --clock: \"" + std::string(value) + "\" (a valid date and time YYYY-MM-DDTHH:MM:SS)";
-        return false;
-      }
-      options.clock = t;
-    } else if (name == "script") {
-      options.script = value;
-    } else if (name == "dump") {
-      options.dump = value;
-    } else {
-      options.log = value;
+    if (row->form == Form::Value && (!hasValue || value.empty())) {
+      error = "option " + option + " needs a value: " + option + "=" + std::string(row->value);
+      return false;
     }
+    if (row->form == Form::MaybeValue && !hasValue) value = row->bare;
+    if (!row->apply(value, settings, error)) return false;
   }
-  for (; i < argc; ++i) options.positional.emplace_back(argv[i]);
+  for (; i < argc; ++i) settings.positional.emplace_back(argv[i]);
   return true;
 }
 
@@ -172,23 +229,8 @@ std::string UsageText() {
   return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"
          "Two players fill a 5x5 grid each with the same 25 cards; rows and columns score as poker hands.\n"
          "CARDFILE defaults to cards.tpg, SCOREFILE to quintgr.ini.\n"
-         "\n"
-         "  --help          show this text and exit\n"
-         "  --version       show the version and exit\n"
-         "  --no-mouse      play as if no mouse driver were installed (keyboard cursor)\n"
-         "  --mute          play no sound\n"
-         "  --fullscreen    start the window in full-screen mode\n"
-         "  --scale=N       window size N times 640x480 (1 to 16, default 2)\n"
-         "  --headless      no window and no sound: input from --script, virtual time\n"
-         "  --script=FILE   input events for --headless\n"
-         "  --clock=YYYY-MM-DDTHH:MM:SS\n"
-         "                  virtual date and time at start for --headless (default: now)\n"
-         "  --dump=DIR      folder for the screen files of shot events (default: .)\n"
-         "  --log=FILE      write the platform transcript to FILE\n"
-         "  --computer[=LEVEL]\n"
-         "                  player 2 is the computer; LEVEL easy, normal (default) or hard\n"
-         "  --deal=N        play deal N (1 to 2147483647), the same 25 cards on any machine;\n"
-         "                  the next game plays deal N+1\n"
+         "\n" +
+         OptionsHelp() +
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"

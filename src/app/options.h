@@ -1,30 +1,21 @@
 // The command line: options first (each beginning with --), then the card
-// image file and the score-table file.
+// image file and the score-table file. Every option is one row of the table
+// in options.cpp (name, form, help, whether the page's address may give
+// it, and how its value goes into the Settings); the parser, the usage text
+// and the browser's address read that table.
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
+#include <string_view>
 
-#include "ai/computer_player.h"
-#include "platform/backend.h"
+#include "app/settings.h"
 
 namespace quintgr {
 
-struct Options {
-  bool help = false, version = false;
-  bool noMouse = false, mute = false, fullscreen = false, headless = false;
-  int scale = 2;
-  std::string script, dump = ".", log;
-  std::optional<platform::DateTime> clock;
-  std::optional<ai::Level> computer;  // --computer: player 2 is the computer
-  std::int32_t deal = 0;              // --deal: the first game's deal number; 0 for the time of day
-  std::vector<std::string> positional;
-};
-
 // False with a one-line message in error for an unknown option or bad value.
-bool ParseOptions(int argc, char** argv, Options& options, std::string& error);
+bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error);
 std::string UsageText();
+// Whether the page's address may give the option name (without "--").
+bool AddressOption(std::string_view name);
 
 }  // namespace quintgr

@@ -8,8 +8,7 @@
 // drawing settings it sets are not restored.
 #include "app/prompts.h"
 
-#include "app/startup.h"
-#include "app/turn_input.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "platform/crt.h"
 #include "platform/graph.h"

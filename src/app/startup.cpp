@@ -23,17 +23,11 @@
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
+#include "screens/board_screen.h"
 #include "screens/text_screens.h"
 
 namespace quintgr {
 
-std::string CardFileName;
-std::string ScoreTableFileName;
-bool MousePresent = false;
-bool CardFilePending = false;
-int GraphDriver = EGA, GraphMode = EGAHi;
-std::vector<std::uint8_t> CursorImage;
-unsigned CursorImageSize = 0;
 
 namespace {
 
@@ -61,25 +55,7 @@ void StartGraphics() {
 
 void StopGraphics() { CloseGraph(); }
 
-// A white X on colour 0, two strokes of four one-pixel lines each.
-void BuildCursorImage() {
-  SetActivePage(1);
-  SetColor(15);
-  Line(102, 100, 147, 137);
-  Line(103, 100, 147, 136);
-  Line(100, 102, 145, 139);
-  Line(100, 103, 144, 139);
-  Line(100, 137, 145, 100);
-  Line(100, 136, 144, 100);
-  Line(102, 139, 147, 102);
-  Line(103, 139, 147, 103);
-  CursorImageSize = ImageSize(100, 100, 147, 139);
-  CursorImage.assign(CursorImageSize, 0);
-  GetImage(100, 100, 147, 139, CursorImage);
-  SetActivePage(0);
-}
-
-void RunProgram() {
+void RunProgram(const Settings& settings) {
   InitClock();
   RegisterBGIdriver();
   CardFilePending = true;
@@ -109,7 +85,7 @@ void RunProgram() {
   } else {
     LoadScoreTable(ScoreTableFileName);
   }
-  if (ComputerOpponent) PrepareComputerPlayer();
+  if (settings.computer) PrepareComputerPlayer({*settings.computer, settings.computerWorkPercent, !settings.headless});
 
   StartGraphics();
   if (MousePresent) {
@@ -117,7 +93,7 @@ void RunProgram() {
   } else {
     BuildCursorImage();
   }
-  RunGameLoop();
+  RunGameLoop(settings);
 }
 
 }  // namespace quintgr

@@ -10,8 +10,8 @@
 // the arrow keys.
 #include "app/turn_input.h"
 
-#include "app/game_loop.h"
 #include "app/prompts.h"
+#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "game/board.h"
 #include "platform/crt.h"
@@ -21,9 +21,6 @@
 
 namespace quintgr {
 
-int PreviousColumn = 3, PreviousRow = 3;
-std::uint8_t LastKey = NoKey;
-int PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
 
 namespace {
 

@@ -3,11 +3,10 @@
 
 #include <cstdint>
 
+#include "app/turn_state.h"
+
 namespace quintgr {
 
-extern int PreviousColumn, PreviousRow;
-extern std::uint8_t LastKey;
-extern int PointerX, PointerY, LeftButton, RightButton;
 
 struct CellPos {
   int column, row;

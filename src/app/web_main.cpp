@@ -13,25 +13,21 @@
 
 #include "app/options.h"
 #include "app/startup.h"
+#include "backends/web/web_backend.h"
+#include "backends/web/web_page.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
-#include "platform/web_backend.h"
-#include "platform/web_page.h"
 
 namespace {
 
-constexpr const char* kAddressOptions[] = {"no-mouse", "mute", "clock"};
-
-quintgr::Options OptionsFromAddress() {
-  quintgr::Options options;
+quintgr::Settings SettingsFromAddress() {
+  quintgr::Settings settings;
   std::istringstream lines(platform::web::AddressOptions());
   std::string line;
   while (std::getline(lines, line)) {
     const std::string name = line.substr(0, line.find('='));
-    bool known = false;
-    for (const char* k : kAddressOptions) known = known || name == k;
-    if (!known) {
+    if (!quintgr::AddressOption(name)) {
       platform::web::ConsoleMessage("quintgr: ignoring the unknown option \"" + line + "\" in the address");
       continue;
     }
@@ -39,11 +35,11 @@ quintgr::Options OptionsFromAddress() {
     std::string program = "quintgr";
     char* argv[] = {program.data(), arg.data(), nullptr};
     std::string error;
-    if (!quintgr::ParseOptions(2, argv, options, error)) {
+    if (!quintgr::ParseOptions(2, argv, settings, error)) {
       platform::web::ConsoleMessage("quintgr: ignoring \"" + line + "\" in the address: " + error);
     }
   }
-  return options;
+  return settings;
 }
 
 }  // namespace
@@ -54,9 +50,9 @@ int main() {
   ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
-  const quintgr::Options options = OptionsFromAddress();
+  const quintgr::Settings settings = SettingsFromAddress();
   SetCommandLine({"/game/cards.tpg", "/game/quintgr.ini"});
-  platform::TheMachine().mouse.installed = !options.noMouse;
-  platform::SetBackend(platform::MakeWebBackend({options.mute, options.clock}));
-  quintgr::RunProgram();
+  platform::TheMachine().mouse.installed = !settings.noMouse;
+  platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));
+  quintgr::RunProgram(settings);
 }

@@ -8,8 +8,8 @@
 
 namespace quintgr {
 
-const std::array<std::uint8_t, 10> BuiltInScoreTable = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
-std::array<std::uint8_t, 10> ScoreTable = BuiltInScoreTable;
+const PointsTable BuiltInScoreTable = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
+PointsTable ScoreTable = BuiltInScoreTable;
 
 HandCategory ClassifyLine(const LineCells& cells) {
   // rankCount[r] for r = 2..14; rankCount[1] counts the aces a second time.

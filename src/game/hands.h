@@ -22,9 +22,11 @@ enum HandCategory : int {
   Nothing,
 };
 
-// Points per category; entries 0..8 may be changed by the score-table file.
-extern std::array<std::uint8_t, 10> ScoreTable;
-extern const std::array<std::uint8_t, 10> BuiltInScoreTable;
+// The points table: points per HandCategory.
+using PointsTable = std::array<std::uint8_t, 10>;
+// The table in force; entries 0..8 may be changed by the score-table file.
+extern PointsTable ScoreTable;
+extern const PointsTable BuiltInScoreTable;
 
 using LineCells = std::array<ImageIndex, 5>;
 

@@ -12,11 +12,10 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "game/hands.h"
+#include "platform/host_files.h"
 
 namespace quintgr {
 
@@ -41,10 +40,7 @@ std::optional<int> ReadScoreValue(TextFile& file) {
 void LoadScoreTable(const std::string& fileName) {
   // A directory, device or pipe is no score table: reading one could block
   // or never end.
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(fileName, error);
-  const bool known = !error && std::filesystem::exists(status);
-  if (known && !std::filesystem::is_regular_file(status)) return;
+  if (platform::IsThereButNotRegular(fileName)) return;
 
   TextFile file;
   if (!file.OpenRead(fileName)) return;
@@ -53,10 +49,7 @@ void LoadScoreTable(const std::string& fileName) {
   // or the CR of an empty line), so a file of n bytes has at most n + 1 lines.
   // The bound only stops a file that grows while it is read.
   std::uintmax_t readsLeft = UINTMAX_MAX;
-  if (known) {
-    const std::uintmax_t size = std::filesystem::file_size(fileName, error);
-    if (!error) readsLeft = size + 2;
-  }
+  if (const std::optional<std::uintmax_t> size = platform::FileSize(fileName)) readsLeft = *size + 2;
   std::string line = file.ReadLine(MaxLine);
   while (!file.Eof() && readsLeft-- > 0) {
     std::size_t first = 0;

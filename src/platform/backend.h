@@ -1,7 +1,8 @@
 // What a backend does for the emulated machine, and nothing more: show the
 // picture, deliver input, tell the time, pass time, and drive the speaker.
-// Two implementations: the SDL2 window (sdl_backend.cpp) and the headless
-// script player (headless.cpp).
+// The implementations live in src/backends, one folder each (the window,
+// the browser page, the headless script player, the null backend); the
+// platform reaches them only through this interface.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +14,8 @@
 namespace platform {
 
 // Why the program asks for input. The headless script player applies its
-// events differently for each (see headless.cpp); the window only blocks for
-// the two reads that must wait for a key.
+// events differently for each (see backends/headless/headless.cpp); the
+// window only blocks for the two reads that must wait for a key.
 enum class Request { KeyRead, KeyPoll, LineInput, MouseStatus };
 
 struct DateTime {

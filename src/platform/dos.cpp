@@ -1,6 +1,6 @@
 // DOS and run-time services for the game: the clock and calendar of the
-// backend, a find-first presence test on the host file system, the mouse
-// driver of interrupt 0x33 over the emulated machine, the command line, exit,
+// backend, a find-first presence test on the host file system, interrupt
+// 0x33 to the mouse driver (mouse_driver.cpp), the command line, exit,
 // the run-time's random generator, number conversions, and text files read
 // by the old run-time's rules (a line ends at CR, byte 26 ends the file).
 //
@@ -52,76 +52,6 @@ bool WildcardMatch(const std::string& pattern, const char* name) {
   return false;
 }
 
-// --- mouse driver -----------------------------------------------------------
-
-int Signed16(std::uint16_t v) { return static_cast<std::int16_t>(v); }
-std::uint16_t Word(int v) { return static_cast<std::uint16_t>(v); }
-
-void ClampPointer(platform::MouseDriver& d) {
-  d.x = std::clamp(d.x, d.minX, d.maxX);
-  d.y = std::clamp(d.y, d.minY, d.maxY);
-}
-
-void MouseDriverCall(Registers& regs) {
-  platform::Machine& m = platform::TheMachine();
-  platform::MouseDriver& d = m.mouse;
-  // A status query is the program asking for input, driver or not: the
-  // backend delivers what has arrived (and a headless run lets time pass).
-  if (regs.ax == 3) platform::TheBackend().Input(m, platform::Request::MouseStatus);
-  if (!d.installed) return;
-  switch (regs.ax) {
-    case 0: {  // reset
-      regs.ax = 0xFFFF;
-      regs.bx = 2;
-      d.showCount = -1;
-      d.minX = 0;
-      d.maxX = platform::kScreenWidth - 1;
-      d.minY = 0;
-      d.maxY = platform::kScreenHeight - 1;
-      d.x = (d.minX + d.maxX + 1) / 2;
-      d.y = (d.minY + d.maxY + 1) / 2;
-      m.Changed();
-      break;
-    }
-    case 1:  // show pointer
-      if (d.showCount < 0 && ++d.showCount == 0) m.Changed();
-      break;
-    case 2:  // hide pointer
-      if (d.showCount-- == 0) m.Changed();
-      break;
-    case 3:  // position and buttons
-      regs.bx = Word(d.buttons);
-      regs.cx = Word(d.x);
-      regs.dx = Word(d.y);
-      d.changeReported = true;
-      break;
-    case 4: {  // place the pointer
-      d.x = Signed16(regs.cx);
-      d.y = Signed16(regs.dx);
-      ClampPointer(d);
-      platform::Transcript("pointer " + std::to_string(d.x) + " " + std::to_string(d.y));
-      platform::TheBackend().PointerPlaced(d.x, d.y);
-      m.Changed();
-      break;
-    }
-    case 7:    // horizontal range
-    case 8: {  // vertical range
-      int a = Signed16(regs.cx);
-      int b = Signed16(regs.dx);
-      int& lo = regs.ax == 7 ? d.minX : d.minY;
-      int& hi = regs.ax == 7 ? d.maxX : d.maxY;
-      lo = std::min(a, b);
-      hi = std::max(a, b);
-      int oldX = d.x, oldY = d.y;
-      ClampPointer(d);
-      if (d.x != oldX || d.y != oldY) m.Changed();
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
@@ -171,7 +101,7 @@ int FindFirst(std::string_view name, int /*attributes*/) {
 }
 
 void Intr(int number, Registers& regs) {
-  if (number == 0x33) MouseDriverCall(regs);
+  if (number == 0x33) platform::MouseDriverCall(regs);
 }
 
 void SetCommandLine(std::vector<std::string> args) { CommandLine() = std::move(args); }

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mouse_driver.h"
+
 struct DosDate {
   int year, month, day, dayOfWeek;
 };
@@ -22,9 +24,6 @@ DosTime GetTime();
 // counts too), otherwise a DOS error code (2 file not found, 3 path not found).
 int FindFirst(std::string_view name, int attributes);
 
-struct Registers {
-  std::uint16_t ax = 0, bx = 0, cx = 0, dx = 0;
-};
 // Software interrupt; only 0x33, the mouse driver, is answered. Without a
 // driver the registers come back unchanged.
 void Intr(int number, Registers& regs);

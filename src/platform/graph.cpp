@@ -16,6 +16,7 @@
 #include "platform/dos.h"
 #include "platform/font.h"
 #include "platform/machine.h"
+#include "platform/picture.h"
 
 namespace {
 
@@ -306,14 +307,11 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   const std::int64_t height = std::int64_t{std::max(y1, y2)} - top + 1;
   // The header holds 16-bit sizes; a larger rectangle cannot be recorded.
   if (width > 65536 || height > 65536) return;
-  const auto bytesPerRow = static_cast<std::size_t>((width + 7) / 8);
+  const std::size_t bytesPerRow = platform::PlaneRowBytes(width);
   const std::size_t rowsSize = bytesPerRow * 4 * static_cast<std::size_t>(height);
   if (buffer.size() < rowsSize + 6) return;
 
-  buffer[0] = static_cast<std::uint8_t>((width - 1) & 0xFF);
-  buffer[1] = static_cast<std::uint8_t>((width - 1) >> 8);
-  buffer[2] = static_cast<std::uint8_t>((height - 1) & 0xFF);
-  buffer[3] = static_cast<std::uint8_t>((height - 1) >> 8);
+  platform::WriteRecordSize(buffer.data(), width, height);
   std::fill_n(buffer.begin() + 4, rowsSize, std::uint8_t{0});
 
   const std::int64_t visLeft = std::max<std::int64_t>(left, 0);
@@ -322,15 +320,10 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
   const std::int64_t visBottom = std::min<std::int64_t>(top + height - 1, kMaxY);
   platform::Page& page = Active(g);
   for (std::int64_t y = visTop; y <= visBottom; ++y) {
-    std::uint8_t* rowBase = buffer.data() + 4 + static_cast<std::size_t>(y - top) * 4 * bytesPerRow;
+    std::uint8_t* rowBase = buffer.data() + platform::PixelRowOffset(bytesPerRow, y - top);
     for (std::int64_t x = visLeft; x <= visRight; ++x) {
       const std::uint8_t pixel = At(page, x, y);
-      if (pixel == 0) continue;
-      const auto col = static_cast<std::size_t>(x - left);
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (col % 8));
-      for (int plane = 3; plane >= 0; --plane) {
-        if ((pixel >> plane) & 1) rowBase[static_cast<std::size_t>(3 - plane) * bytesPerRow + col / 8] |= bit;
-      }
+      if (pixel != 0) platform::SetPlanarPixel(rowBase, bytesPerRow, static_cast<std::size_t>(x - left), pixel);
     }
   }
 }
@@ -338,9 +331,10 @@ void GetImage(int x1, int y1, int x2, int y2, std::span<std::uint8_t> buffer) {
 void PutImage(int x, int y, std::span<const std::uint8_t> picture, int op) {
   platform::GraphicsState& g = Require();
   if (picture.size() < 4) return;
-  const std::int64_t width = (picture[0] | (picture[1] << 8)) + 1;
-  const std::int64_t height = (picture[2] | (picture[3] << 8)) + 1;
-  const auto bytesPerRow = static_cast<std::size_t>((width + 7) / 8);
+  int w = 0, h = 0;
+  platform::ReadRecordSize(picture.data(), w, h);
+  const std::int64_t width = w, height = h;
+  const std::size_t bytesPerRow = platform::PlaneRowBytes(width);
   if (picture.size() - 4 < bytesPerRow * 4 * static_cast<std::size_t>(height)) return;
 
   const std::int64_t visLeft = std::max<std::int64_t>(x, 0);
@@ -350,16 +344,9 @@ void PutImage(int x, int y, std::span<const std::uint8_t> picture, int op) {
   if (visLeft > visRight || visTop > visBottom) return;
   platform::Page& page = Active(g);
   for (std::int64_t py = visTop; py <= visBottom; ++py) {
-    const std::uint8_t* rowBase = picture.data() + 4 + static_cast<std::size_t>(py - y) * 4 * bytesPerRow;
+    const std::uint8_t* rowBase = picture.data() + platform::PixelRowOffset(bytesPerRow, py - y);
     for (std::int64_t px = visLeft; px <= visRight; ++px) {
-      const auto col = static_cast<std::size_t>(px - x);
-      const auto bit = static_cast<std::uint8_t>(0x80 >> (col % 8));
-      std::uint8_t pixel = 0;
-      for (int plane = 3; plane >= 0; --plane) {
-        if (rowBase[static_cast<std::size_t>(3 - plane) * bytesPerRow + col / 8] & bit) {
-          pixel = static_cast<std::uint8_t>(pixel | (1 << plane));
-        }
-      }
+      const std::uint8_t pixel = platform::PlanarPixel(rowBase, bytesPerRow, static_cast<std::size_t>(px - x));
       std::uint8_t& dest = At(page, px, py);
       switch (op) {
         case XORPut: dest ^= pixel; break;

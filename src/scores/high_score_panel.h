@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "scores/high_scores.h"
+#include "scores/high_score_list.h"
 
 namespace quintgr {
 

@@ -16,20 +16,13 @@
 // is removed at the next rewrite.
 #include "scores/high_scores.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <ctime>
-#include <filesystem>
 #include <limits>
 #include <vector>
 
 #include "game/board.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "scores/high_score_panel.h"
 #include "screens/text_screens.h"
 
@@ -37,7 +30,6 @@ namespace quintgr {
 
 std::string HighScoreFileName = "quintgr.hi";
 std::string HighScoreFolder;
-std::string DateText;
 const std::array<const char*, 12> MonthNames = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
                                                 "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 long HighScoreWriteFailAfter = -1;
@@ -46,58 +38,6 @@ namespace {
 
 constexpr std::size_t kDateLength = 11;
 constexpr std::size_t kNameLength = 255;
-
-// mkostemp's six characters replace the X's of this suffix.
-constexpr char kTempSuffix[] = ".XXXXXX";
-constexpr std::size_t kTempRandomLength = 6;
-static_assert(sizeof(kTempSuffix) == 1 + kTempRandomLength + 1);  // the dot, the X's, the end
-// A temporary file this old is no other game's rewrite still going on.
-constexpr std::time_t kStaleTempSeconds = 60;
-
-bool TempLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
-
-// Whether name is base, a dot and exactly six letters or digits: the name
-// mkostemp gives our temporary file.
-bool IsOurTempName(const std::string& name, const std::string& base) {
-  if (name.size() != base.size() + 1 + kTempRandomLength) return false;
-  if (name.compare(0, base.size(), base) != 0 || name[base.size()] != '.') return false;
-  for (std::size_t i = base.size() + 1; i < name.size(); ++i) {
-    if (!TempLetter(name[i])) return false;
-  }
-  return true;
-}
-
-// Removes the temporary files of earlier rewrites of target that never
-// finished: only regular files of ours, named exactly as we name them, and
-// untouched for a minute (another running game may be writing a fresh one).
-void RemoveStaleTemps(const std::string& target) {
-  namespace fs = std::filesystem;
-  const fs::path path(target);
-  const std::string base = path.filename().string();
-  if (base.empty()) return;
-  fs::path folder = path.parent_path();
-  if (folder.empty()) folder = ".";
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) return;
-  DIR* dir = ::fdopendir(dirFd);
-  if (!dir) {
-    ::close(dirFd);
-    return;
-  }
-  const std::time_t now = std::time(nullptr);
-  std::vector<std::string> stale;
-  while (const dirent* e = ::readdir(dir)) {
-    const std::string name = e->d_name;
-    if (!IsOurTempName(name, base)) continue;
-    struct stat st {};
-    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
-    if (now - st.st_mtime < kStaleTempSeconds) continue;
-    stale.push_back(name);
-  }
-  for (const std::string& name : stale) ::unlinkat(dirFd, name.c_str(), 0);
-  ::closedir(dir);
-}
 
 std::string EntryLine(const HighScoreEntry& e) {
   std::string line = Str(e.Score);
@@ -113,46 +53,6 @@ std::string EntryLine(const HighScoreEntry& e) {
   }
   line += "\r\n";
   return line;
-}
-
-bool WriteAll(int fd, const std::string& data) {
-  std::size_t limit = data.size();
-  bool injected = false;
-  if (HighScoreWriteFailAfter >= 0 && static_cast<std::size_t>(HighScoreWriteFailAfter) < limit) {
-    limit = static_cast<std::size_t>(HighScoreWriteFailAfter);
-    injected = true;
-  }
-  std::size_t done = 0;
-  while (done < limit) {
-    ssize_t n = ::write(fd, data.data() + done, limit - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return !injected;
-}
-
-// Creates HighScoreFolder and its missing parents, each private to the user.
-bool MakeHighScoreFolder() {
-  if (HighScoreFolder.empty()) return true;
-  std::string path;
-  for (std::size_t at = 0; at != std::string::npos;) {
-    const std::size_t next = HighScoreFolder.find('/', at + 1);
-    path = HighScoreFolder.substr(0, next);
-    at = next;
-    if (path.empty() || path == "/") continue;
-    // A folder that is there already (perhaps where we may not create
-    // anything, like /home) is fine as it is.
-    struct stat st {};
-    if (::mkdir(path.c_str(), 0700) != 0 && !(::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))) return false;
-  }
-  return true;
-}
-
-mode_t DefaultFileMode() {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return static_cast<mode_t>(0666 & ~mask);
 }
 
 }  // namespace
@@ -206,57 +106,12 @@ void MergeHighScore(HighScoreList& list, int total, const std::string& date, con
 }
 
 bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
-  namespace fs = std::filesystem;
   std::string content;
   for (std::size_t k = 1; k <= 10; ++k) content += EntryLine(list[k]);
-
-  // Through a symbolic link the list goes where the link points.
-  std::string target = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return false;
-    target = resolved.string();
-  }
-
-  mode_t mode = DefaultFileMode();
-  if (::stat(target.c_str(), &st) == 0) {
-    if (!S_ISREG(st.st_mode)) return false;
-    if (::access(target.c_str(), W_OK) != 0) return false;
-    mode = static_cast<mode_t>(st.st_mode & 07777);
-  }
-
-  RemoveStaleTemps(target);
-  std::vector<char> temp(target.begin(), target.end());
-  for (const char* c = kTempSuffix; *c; ++c) temp.push_back(*c);
-  temp.push_back('\0');
-  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-
-  // The new file keeps the old one's permissions; failing to set them is no
-  // reason to lose the list.
-  (void)::fchmod(fd, mode);
-  bool ok = WriteAll(fd, content);
-  ok = ok && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && std::rename(temp.data(), target.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp.data());
-    return false;
-  }
-
-  fs::path folder = fs::path(target).parent_path();
-  if (folder.empty()) folder = ".";
-  const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
+  return platform::ReplaceFile(path, content, HighScoreWriteFailAfter);
 }
 
-void UpdateHighScores() {
+void UpdateHighScores(bool computerOpponent) {
   const int total1 = Scores[0].Total;
   const int total2 = Scores[1].Total;
   HighScoreList list{};
@@ -266,7 +121,7 @@ void UpdateHighScores() {
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
     // The computer's results are never entered: they would soon fill the
     // list with its own games.
-    if (ComputerOpponent) {
+    if (computerOpponent) {
       list[1] = first;
     } else {
       list[1] = total1 > total2 ? first : second;
@@ -277,11 +132,11 @@ void UpdateHighScores() {
     list = ReadHighScoreList(HighScoreFileName, &readable);
     // Something there that cannot be read is kept rather than overwritten
     // with a list that lacks its entries.
-    if (!readable && ::access(HighScoreFileName.c_str(), F_OK) == 0) replace = false;
+    if (!readable && platform::PathExists(HighScoreFileName)) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    if (!ComputerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!computerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
-  if (replace && !HighScoreFileName.empty() && MakeHighScoreFolder()) WriteHighScoreList(HighScoreFileName, list);
+  if (replace && !HighScoreFileName.empty() && platform::MakeFolders(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
   DrawHighScorePanel(list);
 }
 

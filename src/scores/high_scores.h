@@ -6,14 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace quintgr {
+#include "scores/high_score_list.h"
 
-struct HighScoreEntry {
-  std::int16_t Score = 0;  // 0 or less: an empty place
-  std::string Date;        // 11 characters
-  std::string Name;        // at most 255 characters
-};
-using HighScoreList = std::array<HighScoreEntry, 11>;  // places 1..10 (slot 0 unused)
+namespace quintgr {
 
 // "quintgr.hi" in the current folder, or the file in the user's data folder
 // of an installed game ("" when there is none: the list is then not kept).
@@ -21,7 +16,6 @@ extern std::string HighScoreFileName;
 // When not empty, the folder of HighScoreFileName, created (mode 0700, with
 // any missing parents) before the list is first written.
 extern std::string HighScoreFolder;
-extern std::string DateText;  // the date of the run, 11 characters
 extern const std::array<const char*, 12> MonthNames;
 
 std::string FormatDateText(int year, int month, int day);
@@ -43,6 +37,8 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;
 
-void UpdateHighScores();
+// Merges the game's totals into the high-score file; against the computer
+// only player 1's total goes in.
+void UpdateHighScores(bool computerOpponent = false);
 
 }  // namespace quintgr

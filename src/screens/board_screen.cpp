@@ -10,7 +10,6 @@
 
 #include <string>
 
-#include "app/startup.h"
 #include "devices/clock.h"
 #include "game/board.h"
 #include "platform/dos.h"
@@ -19,6 +18,9 @@
 #include "screens/text_screens.h"
 
 namespace quintgr {
+
+std::vector<std::uint8_t> CursorImage;
+unsigned CursorImageSize = 0;
 
 namespace {
 
@@ -111,6 +113,24 @@ void DrawScores(int player) {
 void DrawCursor(int player, int column, int row) {
   const Point at = CellOrigin(player, column, row);
   PutImage(at.x + 1, at.y + 8, CursorImage, XORPut);
+}
+
+// A white X on colour 0, two strokes of four one-pixel lines each.
+void BuildCursorImage() {
+  SetActivePage(1);
+  SetColor(15);
+  Line(102, 100, 147, 137);
+  Line(103, 100, 147, 136);
+  Line(100, 102, 145, 139);
+  Line(100, 103, 144, 139);
+  Line(100, 137, 145, 100);
+  Line(100, 136, 144, 100);
+  Line(102, 139, 147, 102);
+  Line(103, 139, 147, 103);
+  CursorImageSize = ImageSize(100, 100, 147, 139);
+  CursorImage.assign(CursorImageSize, 0);
+  GetImage(100, 100, 147, 139, CursorImage);
+  SetActivePage(0);
 }
 
 }  // namespace quintgr

@@ -2,6 +2,9 @@
 // current card, card pictures in cells, the score labels and the cursor.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "game/cards.h"
 
 namespace quintgr {
@@ -19,5 +22,12 @@ void DrawCardInCell(int player, ImageIndex image, int column, int row);
 void PlaceCard(int player, ImageIndex image, int column, int row);
 void DrawScores(int player);
 void DrawCursor(int player, int column, int row);
+
+// The keyboard cursor's picture, XORed onto a cell by DrawCursor.
+extern std::vector<std::uint8_t> CursorImage;
+extern unsigned CursorImageSize;
+// Draws the keyboard cursor's X on the hidden page 1 and captures it into
+// CursorImage (48x40); drawing goes back to page 0.
+void BuildCursorImage();
 
 }  // namespace quintgr

@@ -17,7 +17,6 @@
 namespace quintgr {
 
 std::array<std::string, 2> PlayerName;
-bool ComputerOpponent = false;
 const char* const ComputerName = "Computer";
 
 namespace {
@@ -93,9 +92,9 @@ void ShowRulesScreen() {
   Write(RuleRow(BottomLeft, Horizontal, BottomRight));
 }
 
-void AskPlayerNames(std::string& first, std::string& second) {
+void AskPlayerNames(std::string& first, std::string& second, bool computerSecond) {
   first = AskName(22, "Please enter the name of Player 1 : ");
-  if (ComputerOpponent) {
+  if (computerSecond) {
     GotoXY(5, 23);
     Write(std::string_view("Please enter the name of Player 2 : "));
     WriteLn(ComputerName);

@@ -9,12 +9,11 @@ namespace quintgr {
 extern std::array<std::string, 2> PlayerName;  // at most 255 characters each
 // Player 2 is the computer (--computer): its name is not asked but shown as
 // answered, and its results do not enter the high-score list.
-extern bool ComputerOpponent;
 extern const char* const ComputerName;  // "Computer"
 
 void ShowRulesScreen();
-// Reads both names; with ComputerOpponent the second prompt is shown already
+// Reads both names; with computerSecond the second prompt is shown already
 // answered with ComputerName, without waiting.
-void AskPlayerNames(std::string& first, std::string& second);
+void AskPlayerNames(std::string& first, std::string& second, bool computerSecond = false);
 
 }  // namespace quintgr

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/png_io.h"
 #include "e2e.h"
 #include "platform/picture.h"
-#include "platform/png_io.h"
 #include "platform/render.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/graph.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
@@ -34,9 +34,7 @@ using e2e::SplitLines;
 // through the graphics library on a machine of this test process.
 const std::map<char, std::array<int, 64>>& Glyphs() {
   static const std::map<char, std::array<int, 64>> glyphs = [] {
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     std::map<char, std::array<int, 64>> out;
     for (int c = 32; c < 127; ++c) {
       ClearDevice();

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "backends/headless/png_io.h"
 #include "e2e.h"
-#include "platform/png_io.h"
 #include "window_driver.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "backends/headless/png_io.h"
 #include "e2e.h"
-#include "platform/png_io.h"
 #include "window_driver.h"
 
 namespace {

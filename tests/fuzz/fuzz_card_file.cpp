@@ -5,16 +5,14 @@
 #include <span>
 #include <vector>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/graph.h"
 #include "screens/card_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static bool ready = false;
   if (!ready) {
-    testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    testing_support::InstallGraphicsBackend();
     ready = true;
   }
   std::vector<std::uint8_t> bytes(data, data + size);

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/script.h"
+#include "backends/headless/script.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<platform::ScriptEvent> events;

@@ -5,7 +5,7 @@
 #include <random>
 #include <vector>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "game/cards.h"
 #include "platform/dos.h"
 
@@ -117,7 +117,7 @@ TEST(Shuffle, AlwaysAPermutationStartingFromTheInitialDeck) {
 }
 
 TEST(Shuffle, ReseedsFromTheTimeOfDayEveryTime) {
-  auto& backend = testing_support::InstallFakeBackend();
+  auto& backend = testing_support::InstallBackend();
   backend.start.hour = 14;
   backend.start.minute = 3;
   backend.start.second = 9;

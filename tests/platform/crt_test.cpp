@@ -9,7 +9,7 @@
 #include <sstream>
 #include <vector>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/backend.h"
 #include "platform/machine.h"
 
@@ -27,13 +27,6 @@ struct RecordingBackend : FakeBackend {
   }
 };
 
-RecordingBackend& InstallRecordingBackend() {
-  auto backend = std::make_unique<RecordingBackend>();
-  RecordingBackend& ref = *backend;
-  platform::SetBackend(std::move(backend));
-  TheMachine() = platform::Machine{};
-  return ref;
-}
 
 std::string Row(int row) {
   std::string s;
@@ -82,7 +75,7 @@ class TranscriptFile {
 class CrtTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &InstallRecordingBackend();
+    backend_ = &testing_support::InstallBackend<RecordingBackend>();
     TextColor(7);
     TextBackground(1);
     ClrScr();

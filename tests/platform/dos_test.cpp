@@ -10,7 +10,7 @@
 #include <fstream>
 #include <set>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/backend.h"
 #include "platform/machine.h"
 
@@ -54,7 +54,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
 // --- date and time -----------------------------------------------------------
 
 TEST(DosClock, DateAndTimeComeFromTheBackend) {
-  auto& backend = testing_support::InstallFakeBackend();
+  auto& backend = testing_support::InstallBackend();
   backend.start = platform::DateTime{1990, 6, 5, 23, 59, 58, 90, 2};
   backend.nowMs = 1500;
   DosDate d = GetDate();
@@ -125,7 +125,7 @@ TEST(DosFindFirst, DanglingLinkIsAnEntry) {
 
 class MouseDriverTest : public ::testing::Test {
  protected:
-  void SetUp() override { backend_ = &testing_support::InstallFakeBackend(); }
+  void SetUp() override { backend_ = &testing_support::InstallBackend(); }
   Registers Call(std::uint16_t ax, std::uint16_t bx = 0, std::uint16_t cx = 0, std::uint16_t dx = 0) {
     Registers r{ax, bx, cx, dx};
     Intr(0x33, r);
@@ -295,7 +295,7 @@ TEST(DosRandom, StaysInRangeAndCoversIt) {
 }
 
 TEST(DosRandom, RandomizeSeedsFromTheTimeOfDay) {
-  auto& backend = testing_support::InstallFakeBackend();
+  auto& backend = testing_support::InstallBackend();
   backend.start = platform::DateTime{1990, 6, 5, 12, 34, 56, 78, 2};
   Randomize();
   EXPECT_EQ(RandSeed, 0x0C22384Eu);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "e2e.h"
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/backend.h"
 #include "platform/font.h"
 #include "platform/machine.h"
@@ -36,9 +36,7 @@ int Count(int page, int colour) {
 class GraphTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    backend_ = &testing_support::InstallFakeBackend();
-    int driver = EGA, mode = EGAHi;
-    InitGraph(driver, mode, "");
+    backend_ = &testing_support::InstallGraphicsBackend();
     ASSERT_TRUE(Gfx().initialised);
   }
   testing_support::FakeBackend* backend_ = nullptr;
@@ -403,7 +401,7 @@ void ExpectNotInitialised(void (*op)(), const std::string& name) {
 }
 
 TEST(GraphNotInitialisedDeathTest, EveryDrawingOperationStopsTheProgram) {
-  testing_support::InstallFakeBackend().displayOk = false;
+  testing_support::InstallBackend().displayOk = false;
   int driver = EGA, mode = EGAHi;
   InitGraph(driver, mode, "");
   EXPECT_FALSE(Gfx().initialised);
@@ -438,7 +436,7 @@ TEST(GraphNotInitialisedDeathTest, EveryDrawingOperationStopsTheProgram) {
 }
 
 TEST(GraphNotInitialisedDeathTest, DrawingAfterCloseGraphStopsTheProgram) {
-  testing_support::InstallFakeBackend();
+  testing_support::InstallBackend();
   const std::string log = ::testing::TempDir() + "graph_close.log";
   platform::OpenTranscript(log);
   int driver = EGA, mode = EGAHi;

@@ -8,7 +8,7 @@
 #include <set>
 #include <sstream>
 
-#include "fake_backend.h"
+#include "fixtures.h"
 #include "platform/font.h"
 #include "platform/graph.h"
 
@@ -31,9 +31,7 @@ TEST(RenderTest, PaletteIsTheDefaultEga) {
 }
 
 TEST(RenderTest, GraphicsShowTheVisualPageWithZeroInTheBackgroundColour) {
-  testing_support::InstallFakeBackend();
-  int driver = EGA, mode = EGAHi;
-  InitGraph(driver, mode, "");
+  testing_support::InstallGraphicsBackend();
   SetBkColor(1);
   PutPixel(10, 10, 14);
   SetActivePage(1);

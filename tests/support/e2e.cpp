@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 #include "platform/render.h"
 
 extern char** environ;

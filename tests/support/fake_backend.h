@@ -53,13 +53,4 @@ class FakeBackend : public platform::Backend {
   void Bell() override { ++bells; }
 };
 
-// Installs a fresh FakeBackend and a fresh machine; returns the backend.
-inline FakeBackend& InstallFakeBackend() {
-  auto backend = std::make_unique<FakeBackend>();
-  FakeBackend& ref = *backend;
-  platform::SetBackend(std::move(backend));
-  platform::TheMachine() = platform::Machine{};
-  return ref;
-}
-
 }  // namespace testing_support

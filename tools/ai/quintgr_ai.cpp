@@ -26,6 +26,7 @@
 
 #include "ai/computer_player.h"
 #include "ai/levels.h"
+#include "ai/parallel.h"
 #include "ai/search.h"
 #include "ai/values.h"
 #include "game/cards.h"
@@ -168,7 +169,7 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 int Bench(int argc, char** argv) {
   long long deals = 1000;
   long long first = 1;
-  long long threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  long long threads = ai::ThreadCount();
   long long learnPercent = 0;  // 0: as the game does
   std::string levelList;
   std::string tableFile;

@@ -1,13 +1,14 @@
 // quintgr-ai-values VALUES_FILE EMBED.cpp: learns the line values of the
-// built-in points table by self-play, as the game would at start-up but with more self-play,
-// and writes them as the compact values file (what the page loads) and as a
-// C++ array of the very same bytes (what the native program embeds), so that
-// a game with the built-in points starts at once and both choose alike.
+// built-in points table by self-play, as the game would at start-up but
+// with more self-play, and writes them as the compact values file (what the
+// page loads) and as a C++ array of the very same bytes (what the native
+// program embeds), so that a game with the built-in points starts at once
+// and both choose alike.
 // Run by the build; the values depend on nothing but the table.
-#include <algorithm>
 #include <cstdio>
-#include <thread>
+#include <vector>
 
+#include "ai/parallel.h"
 #include "ai/values.h"
 #include "game/hands.h"
 
@@ -52,7 +53,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   LearnEffort effort = BuiltInLearning();
-  effort.threads = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8);
+  effort.threads = ThreadCount();
   const std::vector<std::uint8_t> bytes =
       EncodeValues(LearnValues(quintgr::BuiltInScoreTable, effort));
   return Write(argv[1], bytes, false) && Write(argv[2], bytes, true) ? 0 : 1;

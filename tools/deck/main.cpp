@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "artwork.h"
+#include "backends/headless/png_io.h"
 #include "deck_file.h"
-#include "platform/png_io.h"
 #include "sheet.h"
 
 namespace {

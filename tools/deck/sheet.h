@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/picture.h"
-#include "platform/png_io.h"
+#include "backends/headless/png_io.h"
 
 namespace deck {
 

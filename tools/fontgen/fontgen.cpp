@@ -25,9 +25,11 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "../../src/platform/cp437.h"
+#include "platform/cp437.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -120,30 +122,8 @@ bool ParsePsf1(const std::vector<std::uint8_t>& d, Font& font, std::string& erro
 
 // One UTF-8 character of a PSF2 Unicode table; false on a malformed one.
 bool NextUtf8(const std::vector<std::uint8_t>& d, std::size_t& at, std::size_t end, char32_t& c) {
-  const std::uint8_t b = d[at];
-  int extra = 0;
-  if (b < 0x80) {
-    c = b;
-  } else if ((b & 0xE0) == 0xC0) {
-    c = b & 0x1Fu;
-    extra = 1;
-  } else if ((b & 0xF0) == 0xE0) {
-    c = b & 0x0Fu;
-    extra = 2;
-  } else if ((b & 0xF8) == 0xF0) {
-    c = b & 0x07u;
-    extra = 3;
-  } else {
-    return false;
-  }
-  if (at + 1 + static_cast<std::size_t>(extra) > end) return false;
-  for (int i = 1; i <= extra; ++i) {
-    const std::uint8_t cont = d[at + static_cast<std::size_t>(i)];
-    if ((cont & 0xC0) != 0x80) return false;
-    c = (c << 6) | (cont & 0x3Fu);
-  }
-  at += 1 + static_cast<std::size_t>(extra);
-  return true;
+  const std::string_view text(reinterpret_cast<const char*>(d.data()), end);
+  return platform::DecodeUtf8(text, at, c);
 }
 
 bool ParsePsf2(const std::vector<std::uint8_t>& d, Font& font, std::string& error) {

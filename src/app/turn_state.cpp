@@ -1,0 +1,25 @@
+#include "app/turn_state.h"
+
+#include "devices/clock.h"
+#include "platform/graph.h"
+
+namespace quintgr {
+
+std::string CardFileName;
+std::string ScoreTableFileName;
+bool MousePresent = false;
+bool CardFilePending = false;
+int GraphDriver = EGA, GraphMode = EGAHi;
+
+bool PlayAgain = true, SamePlayers = false;
+int TurnNumber = 1;
+ImageIndex CurrentImage = 0;
+int CurrentPlayer = 0;
+bool CellChosen = false;
+int CellColumn = 3, CellRow = 3;
+
+int PreviousColumn = 3, PreviousRow = 3;
+std::uint8_t LastKey = NoKey;
+int PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
+
+}  // namespace quintgr

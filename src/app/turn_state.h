@@ -1,0 +1,37 @@
+// The state the game flow shares: the run's (file names, mouse, graphics
+// mode: set at start-up) and the turn's (whose turn, which card, the chosen
+// cell, the last input read). The start-up, the game loop, the turn input,
+// the prompts and the computer's turn read and write it; each keeps its
+// design name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "game/cards.h"
+
+namespace quintgr {
+
+// The run. Names from the command line are cut to 80 characters; the full
+// paths of an installed game (file_places.h) are not.
+extern std::string CardFileName;
+extern std::string ScoreTableFileName;
+extern bool MousePresent;
+extern bool CardFilePending;
+extern int GraphDriver, GraphMode;
+
+// The games and the turn.
+extern bool PlayAgain, SamePlayers;
+extern int TurnNumber;
+extern ImageIndex CurrentImage;
+extern int CurrentPlayer;
+extern bool CellChosen;
+extern int CellColumn, CellRow;
+
+// The turn's input: the keyboard cursor's last cell, the last key, and the
+// pointer and buttons of the last click.
+extern int PreviousColumn, PreviousRow;
+extern std::uint8_t LastKey;
+extern int PointerX, PointerY, LeftButton, RightButton;
+
+}  // namespace quintgr

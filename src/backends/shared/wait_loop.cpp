@@ -1,0 +1,74 @@
+// The wait loop (see wait_loop.h).
+#include "backends/shared/wait_loop.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace platform {
+
+std::int64_t WallMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void WaitLoop::Input(Machine& m, Request why) {
+  WaitPrimitives& b = backend_;
+  const bool read = why == Request::KeyRead || why == Request::LineInput;
+  mouse_.SetStarvedRead(read && m.keys.empty());
+  ApplyMouseQueue(m);
+  b.Pump(m);
+  if (read) {
+    while (m.keys.empty()) {
+      mouse_.SetStarvedRead(true);
+      ApplyMouseQueue(m);
+      b.PresentIfNeeded(m);
+      if (!m.keys.empty()) break;
+      b.WaitingForKey(true);
+      b.WaitOnce(m, -1);
+    }
+    b.WaitingForKey(false);
+    mouse_.SetStarvedRead(false);
+    b.PresentIfNeeded(m);
+    freePoll_ = false;
+    return;
+  }
+  mouse_.SetStarvedRead(false);
+  if (clock_) {
+    clock_->Pass(VirtualClock::kPollMs);
+    b.PresentIfNeeded(m);
+    if (!arrived_ && m.keys.empty()) b.WaitOnce(m, b.WaitClockMs() + VirtualClock::kPollMs);
+    arrived_ = false;
+    b.PresentIfNeeded(m);
+    return;
+  }
+  if (arrived_ || freePoll_ || !m.keys.empty()) {
+    arrived_ = false;
+    freePoll_ = false;
+    b.PresentIfNeeded(m);
+    return;
+  }
+  const std::int64_t untilSecond = 1000 - WallMs() % 1000 + 1;
+  const std::int64_t deadline = b.WaitClockMs() + std::min(untilSecond, kPollCapMs);
+  while (!arrived_ && b.WaitClockMs() < deadline) {
+    b.PresentIfNeeded(m);
+    b.WaitOnce(m, deadline);
+    ApplyMouseQueue(m);
+  }
+  arrived_ = false;
+  freePoll_ = true;
+  b.PresentIfNeeded(m);
+}
+
+void WaitLoop::Sleep(Machine& m, int ms) {
+  WaitPrimitives& b = backend_;
+  if (clock_) clock_->Pass(ms);
+  const std::int64_t deadline = b.WaitClockMs() + std::max(ms, 0);
+  b.Pump(m);
+  b.PresentIfNeeded(m);
+  while (b.WaitClockMs() < deadline) {
+    b.WaitOnce(m, deadline);
+    b.PresentIfNeeded(m);
+  }
+}
+
+}  // namespace platform

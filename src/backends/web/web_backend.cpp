@@ -1,0 +1,286 @@
+// The browser backend: shows the emulated machine on the page's canvas,
+// feeds it the page's keyboard, mouse and touch events, and plays the
+// speaker through Web Audio.
+//
+// Picture: the 640x350 frame (present.h, as in the window, with the text
+// cursor and the mouse arrow) goes to a canvas of that size; the canvas is
+// placed on the 4:3 rectangle of the window, centred on black, and the
+// browser scales it with sharp pixels. The browser's pointer is hidden over
+// it.
+//
+// Input: a key with text gives its characters in code page 437, the keys
+// without text their BIOS codes (host_input.h); keys with Ctrl or Meta are
+// left to the browser. Mouse positions are mapped from the window to the
+// picture as in the window; a touch is the left button. Alt+Enter, or a
+// double click beside the picture, toggles full screen. Events arrive in
+// handlers while the program waits and go straight into the machine (the
+// mouse through its queue), then wake the wait.
+//
+// Waiting: the program's blocking calls wait in Wait() (Asyncify), which
+// returns to the browser until an event or a deadline. A key read wakes only
+// for events and for the cursor blink on the text screen; a poll that finds
+// nothing new waits for an event or the next whole second (250 ms at most),
+// every other poll returns at once; a delay waits its time.
+//
+// Virtual time (?clock=): the clock starts at the given time and moves only
+// by the program's delays and by 10 ms for each poll, as in a headless run,
+// so one address gives the same deal and the same clock hands as
+// --headless --clock. Delays still take their time, and a poll that finds
+// nothing new waits 10 ms, so the game keeps its pace.
+#include "backends/web/web_backend.h"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "backends/shared/host_input.h"
+#include "backends/shared/present.h"
+#include "backends/shared/virtual_clock.h"
+#include "backends/shared/wait_loop.h"
+#include "backends/web/web_page.h"
+#include "platform/utf8.h"
+
+namespace platform {
+
+namespace {
+
+
+// A key press without text, by its name in the page's key events.
+std::optional<HostKey> KeyNamed(std::string_view key) {
+  struct Named {
+    std::string_view name;
+    HostKey key;
+  };
+  // clang-format off
+  static constexpr Named kKeys[] = {
+      {"Enter", HostKey::Enter}, {"Escape", HostKey::Escape}, {"Esc", HostKey::Escape},
+      {"Backspace", HostKey::Backspace}, {"Tab", HostKey::Tab},
+      {"ArrowUp", HostKey::Up}, {"ArrowDown", HostKey::Down}, {"ArrowLeft", HostKey::Left},
+      {"ArrowRight", HostKey::Right}, {"Up", HostKey::Up}, {"Down", HostKey::Down},
+      {"Left", HostKey::Left}, {"Right", HostKey::Right},
+      {"Home", HostKey::Home}, {"End", HostKey::End}, {"PageUp", HostKey::PageUp},
+      {"PageDown", HostKey::PageDown}, {"Insert", HostKey::Insert}, {"Delete", HostKey::Delete},
+      {"Del", HostKey::Delete},
+      {"F1", HostKey::F1}, {"F2", HostKey::F2}, {"F3", HostKey::F3}, {"F4", HostKey::F4},
+      {"F5", HostKey::F5}, {"F6", HostKey::F6}, {"F7", HostKey::F7}, {"F8", HostKey::F8},
+      {"F9", HostKey::F9}, {"F10", HostKey::F10},
+  };
+  // clang-format on
+  for (const Named& n : kKeys) {
+    if (n.name == key) return n.key;
+  }
+  return std::nullopt;
+}
+
+// Whether the key value is one character (a key with text).
+bool OneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  std::size_t at = 0;
+  char32_t c = 0;
+  return DecodeUtf8(key, at, c) && at == key.size();
+}
+
+class WebBackend final : public Backend, private WaitPrimitives {
+ public:
+  explicit WebBackend(WebConfig config) : config_(config), start_(emscripten_get_now()), machine_(&TheMachine()) {
+    if (config_.clock) {
+      clock_.emplace(*config_.clock);
+      loop_.UseVirtualClock(&*clock_);
+    }
+    const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
+    emscripten_set_keydown_callback(doc, this, true, &WebBackend::OnKey);
+    emscripten_set_mousedown_callback(doc, this, true, &WebBackend::OnMouse);
+    emscripten_set_mouseup_callback(doc, this, true, &WebBackend::OnMouse);
+    emscripten_set_mousemove_callback(doc, this, true, &WebBackend::OnMouse);
+    emscripten_set_dblclick_callback(doc, this, true, &WebBackend::OnMouse);
+    emscripten_set_touchstart_callback("#screen", this, true, &WebBackend::OnTouch);
+    emscripten_set_touchmove_callback("#screen", this, true, &WebBackend::OnTouch);
+    emscripten_set_touchend_callback("#screen", this, true, &WebBackend::OnTouch);
+    emscripten_set_touchcancel_callback("#screen", this, true, &WebBackend::OnTouch);
+    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnResize);
+    emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnBlur);
+    Layout();
+    web::ReportState(false, 0);
+  }
+
+  // At the end of the program: the page shows the last screen (a message
+  // written just before the end included) and hears no more events.
+  ~WebBackend() override {
+    emscripten_html5_remove_all_event_listeners();
+    web::ShowPixels(frame_.Compose(*machine_, false).data());
+    web::ReportState(false, keysReceived_);
+  }
+
+  bool OpenDisplay(Machine&) override { return true; }
+
+  void Input(Machine& m, Request why) override { loop_.Input(m, why); }
+
+  void Sleep(Machine& m, int ms) override { loop_.Sleep(m, ms); }
+
+  std::int64_t NowMs() override { return clock_ ? clock_->NowMs() : RealMs(); }
+
+  DateTime Now() override { return clock_ ? clock_->Now() : LocalDateTime(); }
+
+  void Tone(int hz) override {
+    if (!config_.mute) web::Tone(hz);
+  }
+
+  void Bell() override {
+    if (!config_.mute) web::Bell();
+  }
+
+ private:
+  std::int64_t RealMs() const { return static_cast<std::int64_t>(emscripten_get_now() - start_); }
+
+  std::int64_t WaitClockMs() override { return RealMs(); }
+
+  // Waits for an event or until deadline (real ms; -1 for none), waking also
+  // for the cursor blink; the page's handlers run meanwhile.
+  void WaitOnce(Machine& m, std::int64_t deadline) override {
+    const std::int64_t now = RealMs();
+    std::int64_t due = deadline;
+    if (m.mode == ScreenMode::Text) {
+      const std::int64_t blink = (now / kCursorBlinkMs + 1) * kCursorBlinkMs;
+      if (due < 0 || blink < due) due = blink;
+    }
+    if (due >= 0 && due <= now) return;
+    web::Wait(due < 0 ? -1.0 : static_cast<double>(due - now));
+  }
+
+  void PresentIfNeeded(Machine& m) override {
+    const bool blink = CursorBlinkOn(RealMs());
+    if (!frame_.Stale(m, blink)) return;
+    web::ShowPixels(frame_.Compose(m, blink).data());
+  }
+
+  void Layout() {
+    int w = 0, h = 0;
+    web::WindowSize(w, h);
+    picture_ = PictureRect(w, h);
+    web::PlaceCanvas(picture_.x, picture_.y, picture_.w, picture_.h);
+  }
+
+  void WaitingForKey(bool waiting) override { web::ReportState(waiting, keysReceived_); }
+
+  // Something arrived for a program that waits.
+  void Arrived() {
+    loop_.Arrived();
+    web::Wake();
+  }
+
+  void Push(const std::vector<std::uint8_t>& codes) {
+    if (!machine_ || !PushKey(*machine_, codes)) return;
+    ++keysReceived_;
+    web::ReportState(false, keysReceived_);
+    Arrived();
+  }
+
+  void MoveTo(double clientX, double clientY) {
+    if (!machine_ || !machine_->mouse.installed) return;
+    int x = 0, y = 0;
+    OutputToScreen(picture_, clientX, clientY, x, y);
+    if (loop_.Move(*machine_, x, y)) Arrived();
+  }
+
+  void SetButtons(int mask) {
+    if (!machine_ || !machine_->mouse.installed) return;
+    if (loop_.Buttons(*machine_, mask)) Arrived();
+    web::Wake();
+  }
+
+  // --- Event handlers (they run while the program waits) --------------------
+
+  static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    const std::string_view key(e->key, strnlen(e->key, sizeof e->key));
+    // Ctrl and Meta keys are the browser's; Ctrl with Alt is AltGr, which types.
+    if ((e->ctrlKey && !e->altKey) || e->metaKey) return EM_FALSE;
+    if (!b.config_.mute) web::UnlockAudio();
+    if (key == "Enter" && e->altKey) {
+      if (!e->repeat) web::ToggleFullscreen();
+      return EM_TRUE;
+    }
+    if (const std::optional<HostKey> k = KeyNamed(key)) {
+      b.Push(KeyCodes(*k));
+      // Function keys keep what the browser does with them (F5 reloads).
+      return *k < HostKey::F1 ? EM_TRUE : EM_FALSE;
+    }
+    if (!OneCharacter(key)) return EM_FALSE;  // Shift, Dead, Unidentified...
+    for (std::uint8_t code : TextCodes(key)) b.Push({code});
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    const double x = e->clientX + 0.5, y = e->clientY + 0.5;
+    switch (type) {
+      case EMSCRIPTEN_EVENT_MOUSEMOVE: b.MoveTo(x, y); return EM_FALSE;
+      case EMSCRIPTEN_EVENT_DBLCLICK:
+        if (!OverPicture(b.picture_, x, y)) web::ToggleFullscreen();
+        return EM_FALSE;
+      default: break;
+    }
+    if (!b.config_.mute) web::UnlockAudio();
+    const int bit = e->button == 0   ? kLeftButtonBit
+                    : e->button == 2 ? kRightButtonBit
+                    : e->button == 1 ? kMiddleButtonBit
+                                     : 0;
+    if (bit == 0) return EM_FALSE;
+    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
+    // Only presses on the picture count; a release counts anywhere.
+    if (down && !OverPicture(b.picture_, x, y)) return EM_FALSE;
+    b.MoveTo(x, y);
+    const int held = b.loop_.ButtonsHeld();
+    b.SetButtons(down ? held | bit : held & ~bit);
+    return EM_TRUE;
+  }
+
+  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    if (!b.config_.mute) web::UnlockAudio();
+    const EmscriptenTouchPoint* point = nullptr;
+    for (int i = 0; i < e->numTouches; ++i) {
+      if (e->touches[i].isChanged) {
+        point = &e->touches[i];
+        break;
+      }
+    }
+    if (point) b.MoveTo(point->clientX + 0.5, point->clientY + 0.5);
+    const int held = b.loop_.ButtonsHeld();
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) b.SetButtons(held | kLeftButtonBit);
+    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) b.SetButtons(held & ~kLeftButtonBit);
+    return EM_TRUE;  // no scrolling, no zoom, no mouse events made up from the touch
+  }
+
+  static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    b.Layout();
+    return EM_FALSE;
+  }
+
+  static EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void* self) {
+    auto& b = *static_cast<WebBackend*>(self);
+    if (b.loop_.ButtonsHeld() != 0) b.SetButtons(0);
+    return EM_FALSE;
+  }
+
+  WebConfig config_;
+  double start_;
+  std::optional<VirtualClock> clock_;
+  Machine* machine_;
+  Frame frame_{PackRgbaBytes};
+  Rect picture_;
+  long keysReceived_ = 0;
+  WaitLoop loop_{*this};
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> MakeWebBackend(WebConfig config) { return std::make_unique<WebBackend>(config); }
+
+}  // namespace platform

@@ -1,0 +1,7 @@
+#include "scores/high_score_list.h"
+
+namespace quintgr {
+
+std::string DateText;
+
+}  // namespace quintgr
