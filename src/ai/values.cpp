@@ -177,6 +177,19 @@ void PlayLearningGames(Learner& learner, int games, float step, std::uint64_t se
   }
 }
 
+// The n-th root of a (0 < a <= 1) by Newton's method with plain arithmetic,
+// which gives the same bits everywhere, where the library's pow may differ
+// in the last bit from one system to another.
+double Root(double a, int n) {
+  double x = 1.0;
+  for (int i = 0; i < 100; ++i) {
+    double power = 1.0;
+    for (int k = 1; k < n; ++k) power *= x;  // x^(n-1)
+    x -= (power * x - a) / (n * power);
+  }
+  return x;
+}
+
 // Moves every weight by the mean change of the learners that changed it,
 // slices of the weights on every thread.
 void Merge(Learner& into, const std::vector<Learner>& learners, int threads) {
@@ -226,10 +239,11 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   const int threads = std::clamp(effort.threads, 1, Learners);
   const int games = std::max(1, effort.gamesPerRound / Learners);
   std::vector<Learner> learners(Learners);
+  const double fall = effort.rounds > 1 ? Root(LastStep / FirstStep, effort.rounds - 1) : 1.0;
+  double roundStep = FirstStep;
   for (int round = 0; round < effort.rounds; ++round) {
-    const auto step = static_cast<float>(
-        FirstStep * std::pow(LastStep / FirstStep,
-                             effort.rounds > 1 ? round / (effort.rounds - 1.0) : 0.0));
+    const auto step = static_cast<float>(roundStep);
+    roundStep *= fall;
     std::atomic<int> next{0};
     RunParallel(threads, [&](int) {
       for (int k = next++; k < Learners; k = next++) {
