@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the browser version into build-web/site/ with Debian's emscripten:
-# index.html, quintgr.js, quintgr.wasm, the deck cards.tpg and the points
-# file quintgr.ini. The font tables and the deck come from the native tools,
-# built first in build-web/host.
+# the page (index.html, its scripts, manifest, icons, service worker), the
+# game quintgr.js + .wasm, the computer's engine quintgr-ai.js + .wasm, the
+# deck cards.tpg, the points file quintgr.ini and the computer's line values
+# quintgr.values. The font tables, the deck, the icons and the values come
+# from the native tools, built first in build-web/host.
 #   bash tools/web.sh          build
 #   bash tools/web.sh serve    build, then serve it on http://127.0.0.1:8000/
 set -euo pipefail
@@ -12,17 +14,23 @@ jobs="$(nproc)"
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DQUINTGR_SDL=OFF >/dev/null
-cmake --build build-web/host -j"$jobs" --target quintgr-fontgen default_deck
+cmake --build build-web/host -j"$jobs" --target quintgr-fontgen default_deck quintgr-icon ai_values
 fonts=/usr/share/consolefonts
 mkdir -p build-web/host/generated
 if [ ! -s build-web/host/generated/font_data.cpp ] || [ build-web/host/quintgr-fontgen -nt build-web/host/generated/font_data.cpp ]; then
   build-web/host/quintgr-fontgen "$fonts/Uni2-VGA8.psf.gz" "$fonts/Uni2-VGA14.psf.gz" build-web/host/generated/font_data.cpp
 fi
 
+icons=build-web/host/web-icons
+if [ ! -s "$icons/512x512/quintgr.png" ] || [ build-web/host/quintgr-icon -nt "$icons/512x512/quintgr.png" ]; then
+  build-web/host/quintgr-icon "$icons" 32 180 192 512
+fi
+
 # Debian's emscripten runs its JavaScript optimizer on Debian's own Node modules.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DQUINTGR_WERROR=ON \
-  -DQG_FONT_CPP="$PWD/build-web/host/generated/font_data.cpp" -DQG_DECK="$PWD/build-web/host/cards.tpg" \
+  -DQG_FONT_CPP="$PWD/build-web/host/generated/font_data.cpp" -DQG_DECK="$PWD/build-web/host/cards.tpg" -DQG_ICONS="$PWD/$icons" \
+  -DQG_VALUES="$PWD/build-web/host/quintgr.values" \
   2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
 cmake --build build-web -j"$jobs"
 

@@ -1,8 +1,11 @@
 # The browser build: the game's libraries (src/) with the web backend, built
-# by Debian's emscripten into site/ (index.html, quintgr.js, quintgr.wasm,
-# the deck and the points file). The font tables and the default deck come
-# from the native tools, built first by tools/web.sh and given to the
-# top-level CMakeLists.txt.
+# by Debian's emscripten into site/: the page (index.html and its scripts,
+# the manifest, the icons, the service worker), the game (quintgr.js and
+# .wasm), the computer's engine for its Web Worker (quintgr-ai.js and .wasm,
+# with the values file quintgr.values), the deck and the points file. The
+# font tables, the default deck, the icons and the values come from the
+# native tools, built first by tools/web.sh and given to the top-level
+# CMakeLists.txt.
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr src/app/web_main.cpp)
 target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
@@ -15,21 +18,58 @@ target_link_options(quintgr PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16777216
+  -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer
+  -sEXPORTED_RUNTIME_METHODS=ccall
   -lidbfs.js)
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
+# The computer's engine alone, for the page's Web Worker (web/ai_worker.js):
+# its libraries built for speed, one thread, the built-in table's values
+# from the data file quintgr.values.
+target_compile_options(qg_ai_core PRIVATE -O3)
+target_compile_options(qg_ai PRIVATE -O3)
+add_executable(quintgr-ai src/ai/web_worker.cpp)
+target_link_libraries(quintgr-ai PRIVATE qg_ai)
+target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS})
+target_link_options(quintgr-ai PRIVATE
+  -O3
+  -sENVIRONMENT=worker
+  -sMODULARIZE=1 -sEXPORT_NAME=QuintgrAi
+  -sALLOW_MEMORY_GROWTH=1
+  -sFILESYSTEM=0
+  -sEXPORTED_FUNCTIONS=_qg_ai_prepare,_qg_ai_choose,_malloc,_free)
+set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
+
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
-foreach(pair "web/index.html=index.html" "data/quintgr.ini=quintgr.ini")
+foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
+             "web/loader.js=loader.js" "web/ai_worker.js=ai_worker.js"
+             "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
+             "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
+             "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"
+             "${QG_VALUES}=quintgr.values")
   string(REPLACE "=" ";" pair "${pair}")
   list(GET pair 0 from)
   list(GET pair 1 to)
+  get_filename_component(from "${from}" ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   add_custom_command(OUTPUT ${QG_SITE}/${to}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${from} ${QG_SITE}/${to}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${from})
+    COMMAND ${CMAKE_COMMAND} -E copy ${from} ${QG_SITE}/${to}
+    DEPENDS ${from})
   list(APPEND QG_SITE_FILES ${QG_SITE}/${to})
 endforeach()
 add_custom_command(OUTPUT ${QG_SITE}/cards.tpg
   COMMAND ${CMAKE_COMMAND} -E copy ${QG_DECK} ${QG_SITE}/cards.tpg
   DEPENDS ${QG_DECK})
-add_custom_target(site ALL DEPENDS ${QG_SITE_FILES} ${QG_SITE}/cards.tpg)
+list(APPEND QG_SITE_FILES ${QG_SITE}/cards.tpg)
+
+# The service worker carries the site's version, a digest of every file it
+# keeps, so that a new build replaces the stored copy.
+set(QG_VERSIONED ${QG_SITE_FILES} $<TARGET_FILE_DIR:quintgr>/quintgr.js $<TARGET_FILE_DIR:quintgr>/quintgr.wasm
+    $<TARGET_FILE_DIR:quintgr-ai>/quintgr-ai.js $<TARGET_FILE_DIR:quintgr-ai>/quintgr-ai.wasm)
+add_custom_command(OUTPUT ${QG_SITE}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js -DOUTPUT=${QG_SITE}/sw.js
+          "-DFILES=$<JOIN:${QG_VERSIONED},|>" -P ${CMAKE_CURRENT_SOURCE_DIR}/web/site_version.cmake
+  DEPENDS ${QG_VERSIONED} quintgr quintgr-ai ${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js
+          ${CMAKE_CURRENT_SOURCE_DIR}/web/site_version.cmake
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${QG_SITE_FILES} ${QG_SITE}/sw.js)

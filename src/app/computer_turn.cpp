@@ -3,30 +3,20 @@
 // points table; its random numbers come from the game's seed and the turn
 // number, so a game replays the same with the same shuffle.
 //
-// The choice runs on one worker thread at a time (the start-up preparation,
-// then one choice per turn). In the window the program waits for it in short
-// delays, which keep the window painted and its close button alive and leave
-// typed keys queued; in mouse play the pointer is shown and the clock runs
-// meanwhile, as in a person's turn. Headless the worker is joined at once:
-// no virtual time passes while it thinks, and only the pause after the
+// The choice runs aside (computer_work.h: a worker thread, or in the browser
+// a Web Worker), one piece of work at a time: the start-up preparation, then
+// one choice per turn. In the window and the page the program waits for it in
+// short delays, which keep the picture painted and the program alive and
+// leave typed keys queued; in mouse play the pointer is shown and the clock
+// runs meanwhile, as in a person's turn. Headless the work is awaited at
+// once: no virtual time passes while it thinks, and only the pause after the
 // placement moves the clock.
-//
-// An end of the program while the worker runs (the window closed) goes
-// through the exit procedure below: it raises the cancel flag and joins the
-// worker before anything is torn down; should the worker not come back in
-// time, the process ends at once without tearing anything down under it.
 #include "app/computer_turn.h"
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
-#include <cstdlib>
-#include <functional>
-#include <system_error>
-#include <thread>
 
-#include "ai/parallel.h"
+#include "app/computer_work.h"
 #include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
@@ -43,58 +33,19 @@ namespace {
 
 constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
 constexpr int kPauseMs = 500;
-constexpr int kExitWaitMs = 200;  // how long an exit waits for a cancelled worker
 
 ComputerSetup Setup;
-std::thread Worker;
-std::atomic<bool> WorkDone{true};
-std::atomic<bool> CancelWork{false};
-ai::Cell Chosen;
-void (*SavedExitProc)() = nullptr;
-bool ExitProcInstalled = false;
 
-void StopWorkerAtExit() {
-  ExitProc = SavedExitProc;
-  if (!Worker.joinable()) return;
-  CancelWork = true;
-  for (int waited = 0; waited < kExitWaitMs && !WorkDone; ++waited) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  if (!WorkDone) std::_Exit(ExitCode);  // Halt has written and flushed everything
-  Worker.join();
-}
-
-void StartWork(std::function<void()> work) {
-  if (!ExitProcInstalled) {
-    SavedExitProc = ExitProc;
-    ExitProc = StopWorkerAtExit;
-    ExitProcInstalled = true;
-  }
-  CancelWork = false;
-  WorkDone = false;
-  try {
-    Worker = std::thread([work] {
-      work();
-      WorkDone = true;
-    });
-  } catch (const std::system_error&) {
-    // No thread to be had (a platform without them, or out of resources):
-    // the work is done here and now, the window waits meanwhile.
-    work();
-    WorkDone = true;
-  }
-}
-
-// Waits for the worker, in the window in short delays (with the clock
-// running in mouse play), headless without letting time pass.
+// Waits for the work, in the window in short delays (with the clock running
+// in mouse play), headless without letting time pass.
 void FinishWork() {
   if (Setup.thinksAside) {
-    while (!WorkDone) {
+    while (!WorkDone()) {
       Delay(kThinkStepMs);
       if (MousePresent) UpdateClock(false);
     }
   }
-  if (Worker.joinable()) Worker.join();
+  AwaitWork();
 }
 
 // Milliseconds to the next whole second of the time of day, at least 10.
@@ -125,11 +76,7 @@ void PrepareComputerPlayer(const ComputerSetup& setup) {
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
   learn.workPercent = Setup.workPercent;
-  if (table == BuiltInScoreTable) {
-    StartWork([table] { ai::PrepareComputer(table); });
-  } else {
-    StartWork([table, learn] { ai::PrepareComputer(table, learn); });
-  }
+  BeginPreparing(table, table == BuiltInScoreTable, learn);
   if (!Setup.thinksAside) FinishWork();
 }
 
@@ -145,19 +92,17 @@ void PickCellByComputer() {
   settings.level = Setup.level;
   settings.workPercent = Setup.workPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);
-  settings.cancel = &CancelWork;
-  // The search may spread over the cores; its choice does not depend on it.
-  settings.threads = ai::ThreadCount();
 
   if (MousePresent) ShowPointer();
   FinishWork();  // the start-up preparation, on the first turn
-  StartWork([s, settings] { Chosen = ai::ChooseCell(s, settings); });
+  BeginChoosing(s, settings);
   FinishWork();
+  const ai::Cell chosen = WorkAnswer();
   if (MousePresent) HidePointer();
 
   // Whatever it answers, the card goes into an empty cell of its own grid.
-  CellColumn = Chosen.column;
-  CellRow = Chosen.row;
+  CellColumn = chosen.column;
+  CellRow = chosen.row;
   for (int k = 0; k < 25 && !EmptyCell(CellColumn, CellRow); ++k) {
     CellColumn = k / 5 + 1;
     CellRow = k % 5 + 1;

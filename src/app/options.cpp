@@ -131,7 +131,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", false,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", true,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;
@@ -146,7 +146,7 @@ constexpr OptionRow kOptions[] = {
      },
      "normal"},
     {"deal", Form::Value, "N",
-     "play deal N (1 to 2147483647), the same 25 cards on any machine;\nthe next game plays deal N+1", false,
+     "play deal N (1 to 2147483647), the same 25 cards on any machine;\nthe next game plays deal N+1", true,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;
        if (!ParseNumber(v, n) || n < 1) return BadValue(error, "deal", v, "a whole number from 1 to 2147483647");

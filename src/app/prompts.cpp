@@ -44,6 +44,7 @@ char AskYesNo(std::string_view question) {
   SetTextJustify(RightText, TopText);
   OutTextXY(263, 335, question);
 
+  AwaitingAnswer(true);
   if (MousePresent) {
     for (;;) {
       ClickWait(PointerX, PointerY, LeftButton, RightButton, LastKey);
@@ -59,6 +60,7 @@ char AskYesNo(std::string_view question) {
     } while (!IsAnswerLetter(LastKey));
   }
 
+  AwaitingAnswer(false);
   if (LastKey == 'y') LastKey = 'Y';
   if (LastKey == 'n') LastKey = 'N';
   return static_cast<char>(LastKey);

@@ -1,9 +1,11 @@
 // Program entry of the browser build: the options come from the page's
-// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, checked as on the
-// command line; anything else is ignored with a message in the browser's
-// console). The deck and the points file are fetched from beside the page
-// into /game; the high-score file lives in /scores, the current folder,
-// which the browser keeps between visits.
+// address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
+// ?deal=N: the options table's address options, checked as on the command
+// line; anything else is ignored with a message in the browser's console).
+// The deck and the points file are fetched from beside the page into /game,
+// the current folder, so that the game names them as the player knows them;
+// the high-score file lives in /scores, which the browser keeps between
+// visits.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +20,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "scores/high_scores.h"
 
 namespace {
 
@@ -49,9 +52,10 @@ int main() {
   // new files no permissions at all; a desktop's usual mask instead.
   ::umask(022);
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
-  if (::chdir("/scores") != 0) platform::web::ConsoleMessage("quintgr: no folder for the high scores");
+  if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
+  quintgr::HighScoreFileName = "/scores/quintgr.hi";
   const quintgr::Settings settings = SettingsFromAddress();
-  SetCommandLine({"/game/cards.tpg", "/game/quintgr.ini"});
+  SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));
   quintgr::RunProgram(settings);

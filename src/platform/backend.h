@@ -54,6 +54,9 @@ class Backend {
 
   // The program placed the mouse pointer (mouse function 4).
   virtual void PointerPlaced(int /*x*/, int /*y*/) {}
+
+  // The program waits for a yes/no answer, or no longer (AwaitingAnswer).
+  virtual void AwaitingAnswer(bool /*waiting*/) {}
 };
 
 // The real date and local time of day now.

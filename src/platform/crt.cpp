@@ -186,6 +186,8 @@ bool KeyPressed() {
 
 std::uint8_t ReadKey() { return NextKey(platform::Request::KeyRead); }
 
+void AwaitingAnswer(bool waiting) { TheBackend().AwaitingAnswer(waiting); }
+
 void Sound(int hz) {
   NoSound();
   if (hz <= 0) return;  // no tone has a frequency of zero or less

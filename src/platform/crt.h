@@ -30,6 +30,12 @@ std::string ReadLn();
 bool KeyPressed();
 std::uint8_t ReadKey();
 
+// The program now waits for a yes/no answer (true), or no longer (false).
+// Nothing a DOS program did: it only lets the host offer answer buttons
+// outside the picture (the page does on a touch screen). Changes nothing the
+// program sees.
+void AwaitingAnswer(bool waiting);
+
 void Sound(int hz);
 void NoSound();
 void Delay(int ms);

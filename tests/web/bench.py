@@ -1,8 +1,16 @@
 #!/usr/bin/python3
 """Benchmarks of the browser build (figures, not a test):
-  - transfer size of quintgr.wasm + quintgr.js, as files and gzip-compressed;
+  - transfer size of quintgr.wasm + quintgr.js, of the computer's engine
+    (quintgr-ai.wasm + .js) and of its values file, as files and
+    gzip-compressed;
   - time from opening the page to the rules screen waiting for a name, in
     headless Chromium (median of 5 loads, the first with an empty cache);
+  - against the computer: time from the name's Enter (the first card placed
+    at once by a key typed ahead) to the computer's first card, from a page
+    just opened; the computer's think time per card; the longest task of the
+    page's main thread over a whole game (Long Tasks API);
+  - time from opening the page to its message when it cannot start: opened
+    as file://, and with quintgr.wasm missing;
   - CPU that Chromium uses over 10 s while the page waits for a key (rules
     screen with the blinking cursor, a keyboard turn) or a click (a mouse
     turn with the clock running), beside a blank page.
@@ -18,6 +26,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page  # noqa: E402
 from page import Keys  # noqa: E402
+from browser_test import computer_game  # noqa: E402
 
 TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -63,17 +72,73 @@ def cpu_share(p, seconds=10):
     return (cpu_seconds(pids) - before) / seconds * 100
 
 
-def main():
-    site = os.path.abspath(sys.argv[1])
+def sizes(site, names, goal):
     total = total_gz = 0
-    for name in ("quintgr.wasm", "quintgr.js"):
+    for name in names:
         with open(os.path.join(site, name), "rb") as f:
             data = f.read()
         gz = len(gzip.compress(data, 9))
         total += len(data)
         total_gz += gz
-        print("%-14s %8d bytes, %8d gzip-compressed" % (name, len(data), gz))
-    print("%-14s %8d bytes, %8d gzip-compressed (goal: under 1 MB)" % ("together", total, total_gz))
+        print("%-16s %8d bytes, %8d gzip-compressed" % (name, len(data), gz))
+    if len(names) > 1:
+        print("%-16s %8d bytes, %8d gzip-compressed%s" % ("together", total, total_gz, goal))
+
+
+def computer_figures(p, url):
+    for level in ("normal", "hard"):
+        p.open(url + "index.html?no-mouse&computer=%s&deal=1" % level)
+        p.wait_for_key_read()
+        start = p.now()
+        p.press("Ann", Keys.ENTER, Keys.ENTER)
+        p.wait_for(lambda: p.driver.execute_script("return !!Module.qgAi && Module.qgAi.thinkMs.length > 0"), 60)
+        first = p.driver.execute_script("return Module.qgAi.postedAt + Module.qgAi.thinkMs[0]") - start
+        print("%-6s last name to the computer's first card: %5.0f ms (the page just opened)" % (level, first))
+
+    script, turns = computer_game("hard", 1)
+    p.open(url + "index.html?no-mouse&computer=hard&deal=1")
+    p.wait_for_key_read()
+    p.press("Ann", Keys.ENTER)
+    p.wait_for_key_read()
+    since = p.now()
+    for keys in turns[:-1]:
+        p.press(*keys)
+        p.wait_for_key_read(timeout=60)
+    think = p.driver.execute_script("return Module.qgAi.thinkMs")
+    tasks = p.driver.execute_script("return window.qgLongTasks || []")
+    during = [d for start, d in tasks if start >= since]
+    print("hard   think time a card over a game: mean %.0f ms, max %.0f ms (one thread, in the worker)"
+          % (statistics.mean(think), max(think)))
+    print("hard   longest main-thread task during the game: %s"
+          % ("%.0f ms" % max(during) if during else "none over 50 ms"))
+    print("       longest main-thread task at all, loading included: %s"
+          % ("%.0f ms" % max(d for _, d in tasks) if tasks else "none over 50 ms"))
+
+
+def failure_figures(p, site):
+    import shutil
+    import tempfile
+
+    def to_message(address):
+        start = time.time()
+        p.open(address)
+        while not p.driver.execute_script("const e = document.getElementById('message'); return !!e && !e.hidden;"):
+            time.sleep(0.002)
+        return (time.time() - start) * 1000
+
+    print("file:// page to its message: %.0f ms (goal: under 2 s)" % to_message("file://" + os.path.join(site, "index.html")))
+    with tempfile.TemporaryDirectory(prefix="quintgr-bench-") as work:
+        copy = os.path.join(work, "site")
+        shutil.copytree(site, copy, ignore=shutil.ignore_patterns("quintgr.wasm", "sw.js"))
+        with page.site_server(copy) as url:
+            print("page without quintgr.wasm to its message: %.0f ms (goal: under 2 s)" % to_message(url + "index.html"))
+
+
+def main():
+    site = os.path.abspath(sys.argv[1])
+    sizes(site, ("quintgr.wasm", "quintgr.js"), " (goal: under 1 MB, 250 KB compressed)")
+    sizes(site, ("quintgr-ai.wasm", "quintgr-ai.js", "ai_worker.js"), " (fetched when the computer plays)")
+    sizes(site, ("quintgr.values",), "")
 
     with page.site_server(site) as url, page.browser() as p:
         times = []
@@ -84,6 +149,8 @@ def main():
             times.append(p.driver.execute_script("return performance.now()"))
         print("open to rules screen: median %.0f ms, first load %.0f ms (goal: under 1 s)"
               % (statistics.median(times), times[0]))
+        computer_figures(p, url)
+        failure_figures(p, site)
 
         p.open("about:blank")
         print("CPU over 10 s, share of one core (all Chromium processes):")
@@ -99,6 +166,12 @@ def main():
         p.press("Ann", Keys.ENTER, "Bob", Keys.ENTER)
         time.sleep(1)
         print("  mouse turn, clock running          %5.2f %%" % cpu_share(p))
+        p.open(url + "index.html?no-mouse&computer")
+        p.wait_for_key_read()
+        p.press("Ann", Keys.ENTER, Keys.ENTER)
+        time.sleep(2)
+        p.wait_for_key_read()
+        print("  keyboard turn against the computer %5.2f %%" % cpu_share(p))
 
 
 if __name__ == "__main__":

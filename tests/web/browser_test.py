@@ -115,14 +115,18 @@ def play_moments(p, moments, native_dir, between=None):
 
 def full_screen_and_back(p):
     """Alt+Enter toggles full screen, types nothing, and the picture keeps
-    its 4:3 shape in the new window size."""
+    its 4:3 shape in the new size: in full screen it fills the screen's width
+    or height, in the window the room above the page's controls."""
     for full in (True, False):
         p.alt_enter()
         p.wait_for(lambda: p.driver.execute_script("return !!document.fullscreenElement") is full, 5)
+        room = "innerWidth, innerHeight" if full else "s.width, s.height"
         p.wait_for(lambda: p.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
+            "const s = document.getElementById('stage').getBoundingClientRect();"
+            "const [w, h] = [" + room + "];"
             "return Math.abs(r.width * 3 - r.height * 4) <= 4 && "
-            "(Math.abs(r.width - innerWidth) <= 1 || Math.abs(r.height - innerHeight) <= 1);"), 5)
+            "(Math.abs(r.width - w) <= 1 || Math.abs(r.height - h) <= 1);"), 5)
     assert p.state("qgKeysReceived") == 0, "Alt+Enter reached the game"
 
 
@@ -230,14 +234,235 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     p.wait_for(lambda: p.state("qgEnded") is True)
 
 
+def computer_game(level, deal):
+    """A keyboard game against the computer: the native run's end screen and
+    the browser's keys, turn by turn."""
+    lines = ["type " + NAMES[0], "key Enter"]
+    turns = []
+    for turn in range(25):
+        moves = cell_moves(turn)
+        lines += ["key " + m for m in moves] + ["key Enter"]
+        turns.append([ARROWS[m] for m in moves] + [Keys.ENTER])
+    lines += ["key Down"] + ["wait 0"] * 8 + ["shot end", "key N", ""]
+    return "\n".join(lines), turns
+
+
+# The clock's dial (centre 465, 13, radius 17): the page thinks in real
+# time, which moves its virtual clock, while a headless run's computer thinks
+# in no time at all.
+CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
+
+
+def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
+    """Plays a keyboard game against the computer in the page and headless;
+    the end screens must match but for the clock's hands, and no task of the
+    page's main thread may take over 50 ms from the name on. ahead: every
+    other turn's keys are typed while the computer thinks, and wait."""
+    script, turns = computer_game(level, deal)
+    options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
+    r = page.run_native(quintgr, site, folder, options, script)
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+    want = page.load_shot(folder, "end")
+
+    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
+    p.wait_for_key_read()
+    p.press(NAMES[0], Keys.ENTER)
+    # A changed points file is learned on one thread in the worker first:
+    # half a minute on an idle machine, more on a busy one.
+    p.wait_for_key_read(timeout=240)
+    since = p.now()
+    for i, keys in enumerate(turns[:-1]):
+        p.press(*keys)
+        if ahead and i % 2 == 0:
+            p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 10)
+        else:
+            p.wait_for_key_read(timeout=60)
+    # The last card's end notice waits in a poll, which a key typed ahead ends.
+    p.press(*turns[-1], Keys.ARROW_DOWN)
+    p.wait_for_key_read(timeout=60)
+    expect_canvas(p, want, "the end of the %s game" % level, ignore=CLOCK_DIAL)
+    long = p.long_tasks(since)
+    assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+    assert not errors, "messages in the console: %s" % errors
+
+
+def test_computer_games(p, url, quintgr, site, work):
+    """?computer=LEVEL&deal=N plays the same game as --computer=LEVEL
+    --deal=N, with the built-in values from their file; keys typed while it
+    thinks wait for the player's turn."""
+    # One folder for both, as one browser keeps one high-score list.
+    folder = os.path.join(work, "native-computer")
+    play_computer_game(p, url, quintgr, site, folder, "hard", 7)
+    play_computer_game(p, url, quintgr, site, folder, "normal", 1234, ahead=True)
+
+
+def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
+    """With a points file that pays 60 for a flush, the worker learns its
+    values (seconds of work) while the page stays responsive, and the
+    computer plays as the headless run does with that file."""
+    import shutil
+    copy = os.path.join(work, "site-flush-60")
+    shutil.copytree(site, copy)
+    ini = os.path.join(copy, "quintgr.ini")
+    with open(ini, "rb") as f:
+        text = f.read()
+    changed = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
+    assert changed != text
+    with open(ini, "wb") as f:
+        f.write(changed)
+    with page.site_server(copy) as other:
+        play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
+
+
+def test_phone_game(p, url, quintgr, site, work):
+    """On a 390x844 touch screen: the picture stands at the top at full
+    width; both names go in through the text field, a whole game is played
+    by taps (no arrow drawn), and the questions are answered by the YES and
+    NO buttons, with no error in the console."""
+    deal = 99
+    centre = lambda pl, c, r: (15 + pl * 355 + (c - 1) * 51 + 25, 40 + (r - 1) * 56 + 28)
+    cells = [(k % 5 + 1, k // 5 + 1) for k in range(25)]
+    lines = ["type " + NAMES[0], "key Enter", "type " + NAMES[1], "key Enter"]
+    for c, r in cells:
+        for player in (0, 1):
+            lines += ["wait 300", "click %d %d" % centre(player, c, r)]
+    lines += ["wait 300", "click 320 200"] + ["wait 100"] * 8 + ["shot end", "key N", ""]
+    folder = os.path.join(work, "native-phone")
+    r = page.run_native(quintgr, site, folder, ["--clock=" + CLOCK, "--deal=%d" % deal], "\n".join(lines))
+    assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
+
+    p.open(url + "index.html?clock=%s&deal=%d" % (CLOCK, deal))
+    p.wait_for_key_read()
+    rect = p.driver.execute_script(
+        "const r = document.getElementById('screen').getBoundingClientRect(); return [r.left, r.top, r.width];")
+    assert rect == [0, 0, 390], "the picture stands at the top at full width: %s" % rect
+    field = p.driver.find_element("id", "name-field")
+    for name in NAMES:
+        p.wait_for(lambda: p.shown("name-form"), 5)
+        p.tap_element("name-field")
+        field.send_keys(name + "x")
+        field.send_keys(Keys.BACKSPACE)
+        p.tap_element("name-enter")
+        p.keys += len(name) + 3
+        p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 5)
+    import time
+    for c, r in cells:
+        for player in (0, 1):
+            time.sleep(0.35)
+            p.tap(*centre(player, c, r))
+    time.sleep(0.35)
+    p.tap(320, 200)
+    p.wait_for(lambda: p.shown("answers"), 10)
+    expect_canvas(p, page.load_shot(folder, "end"), "the phone game's end", ignore=CLOCK_DIAL)
+    # Play again ? YES; Same Players ? NO: the name prompt, with its field, again.
+    p.tap_element("answer-yes")
+    time.sleep(0.3)
+    p.wait_for(lambda: p.shown("answers"), 5)
+    p.tap_element("answer-no")
+    p.wait_for(lambda: p.shown("name-form") and not p.shown("answers"), 10)
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+    assert not errors, "messages in the console: %s" % errors
+
+
+def test_page_controls(p, url, quintgr, site, work):
+    """The controls below the picture set the address's options: the
+    opponent and the deal start a new run with them, the sound switches at
+    once; keys typed after using one reach the game."""
+    from selenium.webdriver.support.ui import Select
+    search = lambda: p.driver.execute_script("return location.search")
+    fetched = lambda: p.driver.execute_script(
+        "const out = {};"
+        "for (const e of performance.getEntriesByType('resource'))"
+        "  out[e.name.split('/').pop()] = [e.startTime, e.responseEnd];"
+        "return out;")
+    p.open(url + "index.html?no-mouse")
+    p.wait_for_key_read()
+    files = fetched()
+    for name in ("cards.tpg", "quintgr.ini"):
+        assert files[name][0] < files["quintgr.wasm"][1], "%s is fetched beside the wasm: %s" % (name, files)
+    assert "ai_worker.js" not in files, "two players start no computer: %s" % sorted(files)
+    assert p.shown("hint") and "Arrow keys" in p.driver.find_element("id", "hint").text
+    assert not p.shown("name-form") and not p.shown("answers"), "no phone controls without touch"
+
+    Select(p.driver.find_element("id", "opponent")).select_by_value("hard")
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard", 5)
+    p.keys = 0
+    p.wait_for_key_read()
+    p.wait_for(lambda: "ai_worker.js" in fetched(), 5)  # the computer prepares at start-up
+
+    Select(p.driver.find_element("id", "deal-kind")).select_by_value("number")
+    number = p.driver.find_element("id", "deal-number")
+    number.clear()
+    number.send_keys("42", Keys.ENTER)
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard&deal=42", 5)
+    p.keys = 0
+    p.wait_for_key_read()
+    assert Select(p.driver.find_element("id", "opponent")).first_selected_option.get_attribute("value") == "hard"
+    assert p.driver.find_element("id", "deal-number").get_attribute("value") == "42"
+
+    p.driver.execute_script("window.qgSameRun = true;")
+    p.driver.find_element("id", "mute").click()
+    p.wait_for(lambda: "mute" in search(), 5)
+    assert search() == "?no-mouse&computer=hard&deal=42&mute"
+    assert p.driver.execute_script("return window.qgSameRun === true && Module.qgMuted === true")
+    p.press("A")
+    p.wait_for_key_read()
+
+
+def test_failures(p, url, quintgr, site, work):
+    """A page that cannot start says why on the page: opened as a file
+    (serve it over http), or with one of its files missing, named as the
+    player knows it. (How soon: tests/web/bench.py.)"""
+    import shutil
+
+    def message_within(address):
+        p.open(address)
+        p.wait_for(lambda: p.shown("message"), 10)
+        return p.driver.execute_script("return document.getElementById('message').textContent;")
+
+    text = message_within("file://" + os.path.join(site, "index.html"))
+    assert "http" in text and "python3 -m http.server" in text, "file:// page: %r" % text
+    for missing in ("quintgr.wasm", "cards.tpg", "quintgr.js"):
+        copy = os.path.join(work, "site-without-" + missing)
+        shutil.copytree(site, copy, ignore=shutil.ignore_patterns(missing, "sw.js"))
+        with page.site_server(copy) as other:
+            text = message_within(other + "index.html")
+        assert missing in text and "/game" not in text, "without %s: %r" % (missing, text)
+        assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
+
+
+def test_offline_after_one_visit(p, url, quintgr, site, work):
+    """Once seen, the page starts with its server gone: the service worker
+    keeps the site."""
+    with page.site_server(site) as own:
+        p.open(own + "index.html?no-mouse")
+        p.wait_for_key_read()
+        # The worker takes the page over once it has stored the site.
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 10)
+    p.driver.refresh()
+    p.keys = 0
+    p.wait_for_key_read()
+    p.press(NAMES[0], Keys.ENTER, NAMES[1], Keys.ENTER)
+    p.wait_for_key_read()
+    assert p.driver.execute_script("return Module.qgAsking") == 0, "the board after the names, offline"
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
-    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks]
+    tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
+             test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
+             test_offline_after_one_visit]
+    only = os.environ.get("QG_WEB_ONLY")
+    if only:
+        tests = [t for t in tests if t.__name__ in only.split(",")]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
-            with page.browser() as p:
+            with page.browser(phone=t is test_phone_game) as p:
                 try:
                     t(p, url, quintgr, site, work)
                     passed += 1

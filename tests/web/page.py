@@ -108,8 +108,21 @@ def site_server(folder):
         server.server_close()
 
 
+# Every task of the page's main thread over 50 ms, from the Long Tasks API,
+# with its start time; installed before the page's own scripts run.
+LONG_TASKS = """
+window.qgLongTasks = [];
+if (window.PerformanceObserver && PerformanceObserver.supportedEntryTypes.includes('longtask')) {
+  new PerformanceObserver((list) => {
+    for (const e of list.getEntries()) window.qgLongTasks.push([e.startTime, e.duration]);
+  }).observe({type: 'longtask', buffered: true});
+}
+"""
+
+
 @contextlib.contextmanager
-def browser(width=1024, height=768):
+def browser(width=1024, height=768, phone=False):
+    """Headless Chromium; phone: a 390x844 touch screen in portrait."""
     profile = tempfile.mkdtemp(prefix="quintgr-chromium-")
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
@@ -124,6 +137,11 @@ def browser(width=1024, height=768):
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
     try:
+        driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": LONG_TASKS})
+        if phone:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                   {"width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
         yield Page(driver)
     finally:
         driver.quit()
@@ -148,7 +166,10 @@ class Page:
             if what():
                 return True
             time.sleep(0.01)
-        raise AssertionError("the page did not get there in %d s" % timeout)
+        state = self.driver.execute_script(
+            "return window.Module ? [Module.qgWaitingForKey, Module.qgKeysReceived] : null;")
+        raise AssertionError("the page did not get there in %d s (waiting for a key, keys received: %s; sent %d)"
+                             % (timeout, state, self.keys))
 
     def wait_for_key_read(self, timeout=20):
         """Until the program has taken every key sent and waits for another."""
@@ -183,11 +204,34 @@ class Page:
                                     {"type": "touchStart", "touchPoints": [{"x": px, "y": py}]})
         self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
+    def tap_element(self, element_id):
+        """A touch tap in the middle of an element of the page."""
+        x, y = self.driver.execute_script(
+            "const r = document.getElementById(arguments[0]).getBoundingClientRect();"
+            "return [r.left + r.width / 2, r.top + r.height / 2];", element_id)
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def shown(self, element_id):
+        return self.driver.execute_script(
+            "const e = document.getElementById(arguments[0]);"
+            "return !!e && !e.hidden && e.getClientRects().length > 0;", element_id)
+
     def _viewport(self, x, y):
         rect = self.driver.execute_script(
             "const r = document.getElementById('screen').getBoundingClientRect();"
             "return [r.left, r.top, r.width, r.height];")
         return int(rect[0] + (x + 0.5) * rect[2] / WIDTH), int(rect[1] + (y + 0.5) * rect[3] / HEIGHT)
+
+    def long_tasks(self, since=0.0):
+        """Durations (ms) of the main thread's tasks over 50 ms that started
+        after since (the page's performance.now() milliseconds)."""
+        tasks = self.driver.execute_script("return window.qgLongTasks || [];")
+        return [d for start, d in tasks if start >= since]
+
+    def now(self):
+        return self.driver.execute_script("return performance.now();")
 
     def canvas(self):
         """The picture the page shows, as the program gave it (640x350)."""

@@ -39,14 +39,14 @@ Frame::Frame(PackPixel pack)
 
 bool Frame::Stale(const Machine& m, bool blink) const {
   const bool textBlink = m.mode == ScreenMode::Text && blink;
-  const bool arrow = m.mouse.installed && m.mouse.showCount == 0;
+  const bool arrow = m.mouse.installed && m.mouse.showCount == 0 && !arrowHidden_;
   return dirty_ || m.generation != shownGeneration_ || m.mode != shownMode_ || textBlink != shownBlink_ ||
          arrow != shownArrow_ || (arrow && (m.mouse.x != shownX_ || m.mouse.y != shownY_));
 }
 
 const std::vector<std::uint32_t>& Frame::Compose(const Machine& m, bool blink) {
   const bool textBlink = m.mode == ScreenMode::Text && blink;
-  const bool arrow = m.mouse.installed && m.mouse.showCount == 0;
+  const bool arrow = m.mouse.installed && m.mouse.showCount == 0 && !arrowHidden_;
   if (dirty_ || m.generation != shownGeneration_ || m.mode != shownMode_) {
     const std::vector<std::uint8_t> picture = RenderScreen(m);
     std::array<std::uint32_t, 16> colours{};

@@ -34,6 +34,8 @@ class Frame {
   const std::vector<std::uint32_t>& Compose(const Machine& m, bool blink);
   // Something outside the machine changed (the output was resized or lost).
   void Invalidate() { dirty_ = true; }
+  // Leaves the mouse arrow out (a touch screen has no pointer to show).
+  void HideArrow(bool hidden) { arrowHidden_ = hidden; }
 
  private:
   void DrawTextCursor(const Machine& m);
@@ -49,6 +51,7 @@ class Frame {
   bool shownArrow_ = false;
   int shownX_ = -1, shownY_ = -1;
   bool dirty_ = true;
+  bool arrowHidden_ = false;
 };
 
 // Whether the text cursor is on at ms.

@@ -4,17 +4,22 @@
 //
 // Picture: the 640x350 frame (present.h, as in the window, with the text
 // cursor and the mouse arrow) goes to a canvas of that size; the canvas is
-// placed on the 4:3 rectangle of the window, centred on black, and the
-// browser scales it with sharp pixels. The browser's pointer is hidden over
+// placed on the 4:3 rectangle of the page's room for it (#stage, above or
+// beside the page's controls), centred on black, and the browser scales it
+// with sharp pixels. The browser's pointer is hidden over
 // it.
 //
 // Input: a key with text gives its characters in code page 437, the keys
 // without text their BIOS codes (host_input.h); keys with Ctrl or Meta are
-// left to the browser. Mouse positions are mapped from the window to the
-// picture as in the window; a touch is the left button. Alt+Enter, or a
-// double click beside the picture, toggles full screen. Events arrive in
-// handlers while the program waits and go straight into the machine (the
-// mouse through its queue), then wake the wait.
+// left to the browser, and so are keys typed into the page's own fields and
+// controls, which hand the game theirs through qg_page_key. Pointer events
+// (one action per tap) are mapped from the window to the picture as in the
+// window; a touch is the left button, and after a touch the arrow is left
+// out until a mouse moves. Alt+Enter, or a double click beside the picture,
+// toggles full screen. Events arrive in handlers while the program waits and
+// go straight into the machine (the mouse through its queue), then wake the
+// wait. The page is told when the program reads a line (a name) or waits
+// for a yes/no answer, for its phone controls.
 //
 // Waiting: the program's blocking calls wait in Wait() (Asyncify), which
 // returns to the browser until an event or a deadline. A key read wakes only
@@ -85,6 +90,9 @@ bool OneCharacter(std::string_view key) {
   return DecodeUtf8(key, at, c) && at == key.size();
 }
 
+class WebBackend;
+WebBackend* Instance = nullptr;  // the backend the page's exported calls reach
+
 class WebBackend final : public Backend, private WaitPrimitives {
  public:
   explicit WebBackend(WebConfig config) : config_(config), start_(emscripten_get_now()), machine_(&TheMachine()) {
@@ -94,16 +102,12 @@ class WebBackend final : public Backend, private WaitPrimitives {
     }
     const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_keydown_callback(doc, this, true, &WebBackend::OnKey);
-    emscripten_set_mousedown_callback(doc, this, true, &WebBackend::OnMouse);
-    emscripten_set_mouseup_callback(doc, this, true, &WebBackend::OnMouse);
-    emscripten_set_mousemove_callback(doc, this, true, &WebBackend::OnMouse);
-    emscripten_set_dblclick_callback(doc, this, true, &WebBackend::OnMouse);
-    emscripten_set_touchstart_callback("#screen", this, true, &WebBackend::OnTouch);
-    emscripten_set_touchmove_callback("#screen", this, true, &WebBackend::OnTouch);
-    emscripten_set_touchend_callback("#screen", this, true, &WebBackend::OnTouch);
-    emscripten_set_touchcancel_callback("#screen", this, true, &WebBackend::OnTouch);
+    emscripten_set_dblclick_callback(doc, this, true, &WebBackend::OnDoubleClick);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnResize);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnBlur);
+    Instance = this;
+    web::ListenToPointer(true);
+    web::ListenForAudioUnlock(config_.mute);
     Layout();
     web::ReportState(false, 0);
   }
@@ -112,13 +116,48 @@ class WebBackend final : public Backend, private WaitPrimitives {
   // written just before the end included) and hears no more events.
   ~WebBackend() override {
     emscripten_html5_remove_all_event_listeners();
+    web::ListenToPointer(false);
+    Instance = nullptr;
     web::ShowPixels(frame_.Compose(*machine_, false).data());
     web::ReportState(false, keysReceived_);
+    web::ReportAsking(0);
+  }
+
+  // A key of the page's own controls, by its key name ("a", "Enter").
+  void PageKey(std::string_view key) { TakeKey(key); }
+
+  // A pointer event: position in the window, the buttons held (1 left,
+  // 2 right, 4 middle, as the page's events count them, the same bits as
+  // kLeftButtonBit...), whether it is a press on the picture, and whether it
+  // comes from a touch or a pen.
+  void Pointer(bool pressOnPicture, double clientX, double clientY, int buttons, bool touch) {
+    if (touch != arrowHidden_) {
+      arrowHidden_ = touch;
+      frame_.HideArrow(touch);
+      frame_.Invalidate();
+      Arrived();
+    }
+    const double x = clientX + 0.5, y = clientY + 0.5;
+    // Only presses on the picture count; a release counts anywhere.
+    const int held = buttons & (kLeftButtonBit | kRightButtonBit | kMiddleButtonBit);
+    const int was = loop_.ButtonsHeld();
+    const int mask = pressOnPicture || OverPicture(picture_, x, y) ? held : (was & held);
+    // A touch that is lifted is only a release; it moves nothing.
+    if (!touch || mask != 0 || was != 0) MoveTo(x, y);
+    if (mask != was) SetButtons(mask);
+  }
+
+  void AwaitingAnswer(bool waiting) override {
+    answering_ = waiting;
+    Tell(waiting ? kAskingAnswer : kAskingNothing);
   }
 
   bool OpenDisplay(Machine&) override { return true; }
 
-  void Input(Machine& m, Request why) override { loop_.Input(m, why); }
+  void Input(Machine& m, Request why) override {
+    Tell(why == Request::LineInput ? kAskingLine : answering_ ? kAskingAnswer : kAskingNothing);
+    loop_.Input(m, why);
+  }
 
   void Sleep(Machine& m, int ms) override { loop_.Sleep(m, ms); }
 
@@ -126,13 +165,10 @@ class WebBackend final : public Backend, private WaitPrimitives {
 
   DateTime Now() override { return clock_ ? clock_->Now() : LocalDateTime(); }
 
-  void Tone(int hz) override {
-    if (!config_.mute) web::Tone(hz);
-  }
+  // Muted (?mute or the page's sound control), the page plays nothing.
+  void Tone(int hz) override { web::Tone(hz); }
 
-  void Bell() override {
-    if (!config_.mute) web::Bell();
-  }
+  void Bell() override { web::Bell(); }
 
  private:
   std::int64_t RealMs() const { return static_cast<std::int64_t>(emscripten_get_now() - start_); }
@@ -158,10 +194,21 @@ class WebBackend final : public Backend, private WaitPrimitives {
     web::ShowPixels(frame_.Compose(m, blink).data());
   }
 
+  static constexpr int kAskingNothing = 0, kAskingLine = 1, kAskingAnswer = 2;
+
+  // Tells the page what the program asks for, when that changes.
+  void Tell(int asking) {
+    if (asking == told_) return;
+    told_ = asking;
+    web::ReportAsking(asking);
+  }
+
   void Layout() {
-    int w = 0, h = 0;
-    web::WindowSize(w, h);
+    int x = 0, y = 0, w = 0, h = 0;
+    web::StageRect(x, y, w, h);
     picture_ = PictureRect(w, h);
+    picture_.x += x;
+    picture_.y += y;
     web::PlaceCanvas(picture_.x, picture_.y, picture_.w, picture_.h);
   }
 
@@ -195,66 +242,38 @@ class WebBackend final : public Backend, private WaitPrimitives {
 
   // --- Event handlers (they run while the program waits) --------------------
 
+  // A key press by its key value; whether the game took it.
+  bool TakeKey(std::string_view key) {
+    if (const std::optional<HostKey> k = KeyNamed(key)) {
+      Push(KeyCodes(*k));
+      return true;
+    }
+    if (!OneCharacter(key)) return false;  // Shift, Dead, Unidentified...
+    for (std::uint8_t code : TextCodes(key)) Push({code});
+    return true;
+  }
+
   static EM_BOOL OnKey(int, const EmscriptenKeyboardEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
     const std::string_view key(e->key, strnlen(e->key, sizeof e->key));
     // Ctrl and Meta keys are the browser's; Ctrl with Alt is AltGr, which types.
     if ((e->ctrlKey && !e->altKey) || e->metaKey) return EM_FALSE;
-    if (!b.config_.mute) web::UnlockAudio();
+    // Keys typed into the page's name field or controls are theirs.
+    if (web::TypingInPage()) return EM_FALSE;
     if (key == "Enter" && e->altKey) {
       if (!e->repeat) web::ToggleFullscreen();
       return EM_TRUE;
     }
-    if (const std::optional<HostKey> k = KeyNamed(key)) {
-      b.Push(KeyCodes(*k));
-      // Function keys keep what the browser does with them (F5 reloads).
-      return *k < HostKey::F1 ? EM_TRUE : EM_FALSE;
-    }
-    if (!OneCharacter(key)) return EM_FALSE;  // Shift, Dead, Unidentified...
-    for (std::uint8_t code : TextCodes(key)) b.Push({code});
-    return EM_TRUE;
+    if (!b.TakeKey(key)) return EM_FALSE;
+    // Function keys keep what the browser does with them (F5 reloads).
+    const std::optional<HostKey> k = KeyNamed(key);
+    return k && *k >= HostKey::F1 ? EM_FALSE : EM_TRUE;
   }
 
-  static EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void* self) {
+  static EM_BOOL OnDoubleClick(int, const EmscriptenMouseEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
-    const double x = e->clientX + 0.5, y = e->clientY + 0.5;
-    switch (type) {
-      case EMSCRIPTEN_EVENT_MOUSEMOVE: b.MoveTo(x, y); return EM_FALSE;
-      case EMSCRIPTEN_EVENT_DBLCLICK:
-        if (!OverPicture(b.picture_, x, y)) web::ToggleFullscreen();
-        return EM_FALSE;
-      default: break;
-    }
-    if (!b.config_.mute) web::UnlockAudio();
-    const int bit = e->button == 0   ? kLeftButtonBit
-                    : e->button == 2 ? kRightButtonBit
-                    : e->button == 1 ? kMiddleButtonBit
-                                     : 0;
-    if (bit == 0) return EM_FALSE;
-    const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
-    // Only presses on the picture count; a release counts anywhere.
-    if (down && !OverPicture(b.picture_, x, y)) return EM_FALSE;
-    b.MoveTo(x, y);
-    const int held = b.loop_.ButtonsHeld();
-    b.SetButtons(down ? held | bit : held & ~bit);
-    return EM_TRUE;
-  }
-
-  static EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void* self) {
-    auto& b = *static_cast<WebBackend*>(self);
-    if (!b.config_.mute) web::UnlockAudio();
-    const EmscriptenTouchPoint* point = nullptr;
-    for (int i = 0; i < e->numTouches; ++i) {
-      if (e->touches[i].isChanged) {
-        point = &e->touches[i];
-        break;
-      }
-    }
-    if (point) b.MoveTo(point->clientX + 0.5, point->clientY + 0.5);
-    const int held = b.loop_.ButtonsHeld();
-    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) b.SetButtons(held | kLeftButtonBit);
-    if (type == EMSCRIPTEN_EVENT_TOUCHEND || type == EMSCRIPTEN_EVENT_TOUCHCANCEL) b.SetButtons(held & ~kLeftButtonBit);
-    return EM_TRUE;  // no scrolling, no zoom, no mouse events made up from the touch
+    if (!OverPicture(b.picture_, e->clientX + 0.5, e->clientY + 0.5) && !web::TypingInPage()) web::ToggleFullscreen();
+    return EM_FALSE;
   }
 
   static EM_BOOL OnResize(int, const EmscriptenUiEvent*, void* self) {
@@ -276,10 +295,28 @@ class WebBackend final : public Backend, private WaitPrimitives {
   Frame frame_{PackRgbaBytes};
   Rect picture_;
   long keysReceived_ = 0;
+  bool arrowHidden_ = false;
+  bool answering_ = false;  // the program waits for a yes/no answer
+  int told_ = -1;           // what the page was last told the program asks for
   WaitLoop loop_{*this};
 };
 
 }  // namespace
+
+extern "C" {
+
+// The page's own controls type a key (web/phone.js).
+EMSCRIPTEN_KEEPALIVE void qg_page_key(const char* key) {
+  if (Instance && key) Instance->PageKey(key);
+}
+
+// The page's pointer events (web_page.cpp): pressOnPicture is 1 for a press
+// on the canvas, 0 for releases and moves anywhere.
+EMSCRIPTEN_KEEPALIVE void qg_pointer(int pressOnPicture, double clientX, double clientY, int buttons, int touch) {
+  if (Instance) Instance->Pointer(pressOnPicture != 0, clientX, clientY, buttons, touch != 0);
+}
+
+}  // extern "C"
 
 std::unique_ptr<Backend> MakeWebBackend(WebConfig config) { return std::make_unique<WebBackend>(config); }
 

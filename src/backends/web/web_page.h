@@ -1,6 +1,7 @@
 // The browser page as the web backend sees it: small JavaScript functions
 // for the canvas, the layout, Web Audio, full screen, the wait that lets the
-// browser run, and the page's address. Only in the WebAssembly build.
+// browser run, the page's address, its controls, and the Web Worker the
+// computer thinks in. Only in the WebAssembly build.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,9 @@ void ShowPixels(const std::uint32_t* pixels);
 // Puts the canvas at x, y with size w by h (CSS pixels of the window) and
 // draws the picture again.
 void PlaceCanvas(int x, int y, int w, int h);
-void WindowSize(int& width, int& height);
+// The rectangle of the page the picture may fill (#stage), in CSS pixels of
+// the window; it changes with the window and the page's controls.
+void StageRect(int& x, int& y, int& width, int& height);
 void ToggleFullscreen();
 
 // Waits until ms milliseconds have passed (for ever when negative) or
@@ -27,10 +30,22 @@ void Wake();
 // Tells the page whether the program waits for a key with nothing typed,
 // and how many keys it has received: a test drives the page by these.
 void ReportState(bool waitingForKey, long keysReceived);
+// What the program asks for, so that the page can offer its phone controls:
+// 0 nothing, 1 a line (a name), 2 a yes/no answer.
+void ReportAsking(int what);
 
-// Sound: starts the audio context (allowed only in a key or click handler);
-// before that, tones and bells are silent.
-void UnlockAudio();
+// The page's input: key presses from its own controls arrive through the
+// exported qg_page_key, pointer events through qg_pointer (see
+// web_backend.cpp); this starts or stops the pointer listeners. Whether the
+// focus is in one of the page's fields or controls, whose keys are not the
+// game's.
+void ListenToPointer(bool on);
+bool TypingInPage();
+
+// Sound: the audio context starts inside the first user gesture that allows
+// it (key up, pointer up, click, touch end); before that, tones and bells
+// are silent. Muted (?mute, or the page's sound control) they are silent too.
+void ListenForAudioUnlock(bool muted);
 void Tone(int hz);
 void Bell();
 
@@ -39,9 +54,18 @@ std::string AddressOptions();
 void ConsoleMessage(const std::string& text);
 
 // Mounts the browser's storage on folder, loads what it holds there, and
-// fetches each of the files named (separated by '\n') from beside the page
-// into files; a file that cannot be fetched is left missing. A rename into
-// folder stores it again (see web_page.cpp).
+// writes each of the files named (separated by '\n'), which the page has
+// fetched from beside it, into filesFolder; a file that could not be fetched
+// is left missing (the page names it). A rename into folder stores it again
+// (see web_page.cpp). The page's loading line gives way once this is done.
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder);
+
+// The computer's Web Worker (web/ai_worker.js), started at the first call.
+// One request at a time; ComputerAnswer tells whether the last one is done.
+void ComputerPrepare(const std::uint8_t* table10, bool builtIn);
+void ComputerChoose(const std::uint8_t* board25, int card, const std::uint8_t* dealt53, const std::uint8_t* table10,
+                    int level, int workPercent, std::uint64_t seed);
+enum class WorkerState { Pending, Done, Failed };
+WorkerState ComputerAnswer(int& column, int& row);
 
 }  // namespace platform::web
