@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run at install time: writes the menu entry with the program's full path
 # under the prefix this install really uses (cmake --install --prefix, or
 # CPack's), so that it starts the program it came with. A path that would

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack on the staged files before they are packed: drops the
 # compiler's .comment and .note sections from the stripped programs, as
 # Debian's own packaging tools do.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs a validator on one file and fails when the validator is missing or
 # reports a problem: cmake -DTOOL=path -DNAME=name [-DARGS=a;b] -P validate.cmake FILE
 if(NOT TOOL)

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # CPU benchmark of the window's waits: runs the real program in a virtual X
 # server, types the two names, lets it wait at the start of the first turn,
 # and measures the CPU time the process uses over 10 s (utime + stime of

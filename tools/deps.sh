@@ -1,18 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages quintgr needs to build, play and test, when
-# they are missing. As root it runs apt-get; otherwise it prints the line to run.
+# SPDX-License-Identifier: MIT
+# Installs the Debian packages quintgr needs, when they are missing. As root
+# it runs apt-get; otherwise it prints the line to run.
+#
+#   bash tools/deps.sh            everything: build, play and every test
+#   bash tools/deps.sh package    only what tools/package.sh needs
 set -euo pipefail
 
-packages=(
-  cmake g++ make pkg-config
+build=(
+  cmake g++ make pkg-config git
   libsdl2-dev libpng-dev zlib1g-dev
-  libgtest-dev libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool imagemagick python3 openbox
+)
+package=(dpkg-dev file lintian)
+tests=(
+  libgtest-dev libbenchmark-dev
+  xvfb xauth xdotool x11-utils imagemagick python3 openbox
   clang libclang-rt-14-dev
-  dpkg-dev file lintian desktop-file-utils appstream
+  desktop-file-utils appstream
   emscripten chromium chromium-driver python3-selenium
 )
+case "${1:-all}" in
+  all) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  *) echo "usage: bash tools/deps.sh [package]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the test command as a new user would: in a fresh minimal Debian 12
 # (debootstrap --variant=minbase, nothing else installed), on a fresh clone,
 # with a bare environment (no LANG, so the C locale; no terminal; no display).

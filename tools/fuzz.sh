@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the libFuzzer targets with clang (AddressSanitizer, LeakSanitizer and
 # UndefinedBehaviorSanitizer on) and runs them.
 #   bash tools/fuzz.sh smoke             each target for 15 s, one after another

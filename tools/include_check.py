@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """Checks the include graph of src/: no include from a lower folder to a
 higher one, none into a backend but from its own kind and the program's
 entry, and no cycle between two units (a unit is x.h with x.cpp) or two

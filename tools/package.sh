@@ -1,24 +1,65 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the Debian package out/quintgr_<version>_<arch>.deb: a build for
 # /usr without the tests (the programs in /usr/games, as Debian wants of a
 # game), with Debian's hardening flags, packed by CPack
 # (Depends computed from the binaries by dpkg-shlibdeps), then checked by
-# lintian, which must report no errors. Install it with
+# lintian, which must report nothing. Install it with
 #   sudo apt-get install ./out/quintgr_*.deb
+#
+#   bash tools/package.sh              a local build
+#   bash tools/package.sh --release    a release: needs the maintainer
+#       (DEBFULLNAME and DEBEMAIL, or QUINTGR_MAINTAINER="Name <address>")
+#       and QUINTGR_HOMEPAGE, QUINTGR_BUG_TRACKER, QUINTGR_SCREENSHOT_URL
+#   --no-lintian                       skip the lintian check
+#
+# Those four settings are taken from the environment when set, and may be
+# given for a local build too. Every timestamp in the package is the last
+# commit's (SOURCE_DATE_EPOCH), so the same commit gives the same bytes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash tools/deps.sh
-jobs="$(nproc)"
+release=OFF
+lint=yes
+for arg in "$@"; do
+  case "$arg" in
+    --release) release=ON ;;
+    --no-lintian) lint=no ;;
+    *) echo "usage: bash tools/package.sh [--release] [--no-lintian]" >&2; exit 2 ;;
+  esac
+done
+bash tools/deps.sh package
+jobs="${QUINTGR_JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 build=build-package
+
+if [ -z "${SOURCE_DATE_EPOCH:-}" ]; then
+  if ! SOURCE_DATE_EPOCH="$(git log -1 --format=%ct 2>/dev/null)"; then
+    # A source tree without git history: the date of the newest changelog entry.
+    newest="$(sed -n 's/^## [0-9.]* (\([0-9-]*\))$/\1/p' CHANGELOG.md | head -n 1)"
+    SOURCE_DATE_EPOCH="$(date -u -d "$newest" +%s)"
+  fi
+fi
+export SOURCE_DATE_EPOCH
 
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 CXXFLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
+settings=(-DQUINTGR_RELEASE="$release")
+for name in QUINTGR_MAINTAINER QUINTGR_HOMEPAGE QUINTGR_BUG_TRACKER QUINTGR_SCREENSHOT_URL; do
+  [ -n "${!name:-}" ] && settings+=("-D$name=${!name}")
+done
+
 rm -rf "$build/package"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games >/dev/null
+mkdir -p "$build"
+# --fresh: no setting lingers from an earlier run of a build folder.
+if ! cmake --fresh -S . -B "$build" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+    -DCMAKE_INSTALL_BINDIR=games "${settings[@]}" >"$build/configure.log" 2>&1; then
+  grep -A3 "CMake Error" "$build/configure.log" >&2 || cat "$build/configure.log" >&2
+  echo "package.sh: configuring failed (all of it in $build/configure.log)" >&2
+  exit 1
+fi
 cmake --build "$build" -j"$jobs" >/dev/null
 (cd "$build" && cpack -G DEB >/dev/null)
 
@@ -29,6 +70,22 @@ rm -f out/quintgr_*.deb
 cp "${debs[0]}" out/
 deb="out/$(basename "${debs[0]}")"
 
+# No address from the documentation's examples may reach a package: look
+# through every file, compressed ones too.
+unpacked="$(mktemp -d)"
+trap 'rm -rf "$unpacked"' EXIT
+dpkg-deb -x "$deb" "$unpacked"
+dpkg-deb -e "$deb" "$unpacked/DEBIAN"
+placeholder='example''.org'
+while IFS= read -r -d '' file; do
+  if zcat -f "$file" | grep -a -q -i -F "$placeholder"; then
+    echo "package.sh: ${file#"$unpacked"/} names $placeholder" >&2
+    exit 1
+  fi
+done < <(find "$unpacked" -type f -print0)
+
 # As root lintian says it had rather not run so; that is no fault of the package.
-lintian --fail-on error --display-level ">=info" --info "$deb"
+if [ "$lint" = yes ]; then
+  lintian -E -I -L +pedantic --fail-on error,warning,info,pedantic,experimental --info "$deb"
+fi
 echo "$deb"

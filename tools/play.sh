@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds quintgr with its default deck and starts the game in the build
 # folder, where cards.tpg and quintgr.ini lie (and quintgr.hi is kept).
 set -euo pipefail

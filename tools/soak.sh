@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Soak: plays many complete headless games in one run of the program (every
 # game but the last answers "Play again ?" and "Same Players ?" with Yes) and
 # shows whether its memory stays flat. It compares

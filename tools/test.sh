@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds and runs every test twice: a plain build with warnings as errors,
 # then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
 # between them the browser build and its test in headless Chromium; then
-# builds the Debian package and checks it with lintian.
+# builds the Debian package, checks it with lintian and checks that it is
+# reproducible. QUINTGR_JOBS sets the number of parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-jobs="$(nproc)"
+jobs="${QUINTGR_JOBS:-$(nproc)}"
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTGR_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"
@@ -22,8 +24,10 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 (cd build-asan && ctest --output-on-failure -j"$jobs")
 
-# The Debian package, checked by lintian.
+# The Debian package, checked by lintian; then built twice more from two
+# clones, which must give the same bytes.
 bash tools/package.sh
+bash tools/repro_check.sh
 
 if [ -x tools/fuzz.sh ]; then
   bash tools/fuzz.sh smoke

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version into build-web/site/ with Debian's emscripten:
 # the page (index.html, its scripts, manifest, icons, service worker), the
 # game quintgr.js + .wasm, the computer's engine quintgr-ai.js + .wasm, the
@@ -10,7 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
-jobs="$(nproc)"
+jobs="${QUINTGR_JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 
 cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DQUINTGR_SDL=OFF >/dev/null

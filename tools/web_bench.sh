@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Builds the browser version and measures it: transfer size, time to the
 # rules screen and CPU while waiting, in headless Chromium (tests/web/bench.py).
 set -euo pipefail

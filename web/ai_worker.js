@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer opponent's search, off the page's main thread: a second
 // instance of the engine (quintgr-ai.js and .wasm), sharing no memory with
 // the game, so any static server will do. The game (web_page.cpp) sends

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The page's controls below the picture: the opponent, the deal, the sound
 // and full screen, and a one-line hint for the keys. They work through the
 // page's address, the same options a link carries (?computer=hard, ?deal=7,

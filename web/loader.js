@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading the program, and saying so on the page when it cannot be loaded.
 //
 // The loading line shows at once. The program (quintgr.wasm), the deck

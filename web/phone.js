@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Play on a touch screen, outside the picture: while the game waits for a
 // name, a text field (which brings up the phone's keyboard) feeds the name
 // prompt letter by letter, Backspace and Enter included; while it asks a

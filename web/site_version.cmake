@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Writes the service worker (TEMPLATE -> OUTPUT) with the site's version: the
 # first 16 hex digits of a SHA-256 over the files it keeps (FILES, separated
 # by |).

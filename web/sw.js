@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The service worker: keeps the site for offline play. The game's own files
 // are stored when it is installed; the computer's (its engine and its values)
 // when the computer first plays, since only then are they fetched. Every

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The browser build: the game's libraries (src/) with the web backend, built
 # by Debian's emscripten into site/: the page (index.html and its scripts,
 # the manifest, the icons, the service worker), the game (quintgr.js and
@@ -10,7 +11,7 @@ set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr src/app/web_main.cpp)
 target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
 target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
-target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${PROJECT_VERSION}")
+target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${QUINTGR_VERSION}")
 target_link_options(quintgr PRIVATE
   -Os
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536

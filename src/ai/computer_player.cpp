@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three levels of the computer opponent, and the learned values per
 // points table they stand on.
 //

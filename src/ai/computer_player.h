@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer opponent's choice of a cell. It stands on the cards, the hand
 // evaluator and the points table alone: pure functions of what it is given,
 // no platform call and no global game state, so it can run on a worker

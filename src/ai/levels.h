@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the levels stand on, for the benchmark: the values in force for a
 // points table (learned or loaded as PrepareComputer does).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Spreading work over threads. The engine's results never depend on how the
 // work was spread, so where no thread can be started (a busy system, or a
 // build without threads) the calling thread does that share itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Line classification and the abstract line states of the computer's
 // position.
 #include "ai/position.h"

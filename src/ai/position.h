@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's compact position: a grid of 25 cells kept as ten lines of a
 // few bytes each (rank counts, rank and suit masks, card count), the cards it
 // has not seen yet, and the abstract state of a line that its learned values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The searching players. A Monte Carlo search scores each candidate cell by
 // playing the rest of the game many times from the cards not seen yet; the
 // k-th rollout deals the same cards to every candidate (common random

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The players the levels and the benchmark are made of: random placement,
 // the one-card greedy player, the values one card ahead, flat Monte Carlo
 // with random rollouts, and Monte Carlo over the best cells by the learned

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Self-play learning of the line values, and the greedy policy on them.
 //
 // The values are learned by temporal differences over afterstates: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Learned values of partial lines: for each abstract line state and each
 // number of empty cells left in the grid, what the line adds to the grid's
 // final points when the rest of the game is played by the greedy policy on

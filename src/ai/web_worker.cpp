@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's entry in the browser's Web Worker (web/ai_worker.js): the
 // computer opponent built alone to WebAssembly, reached by two exported
 // calls with plain bytes, so the page's game shares no memory with it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's turn as player 2. It sees what a person at the right grid
 // would see: its own grid, the card, the cards dealt so far this game and the
 // points table; its random numbers come from the game's seed and the turn

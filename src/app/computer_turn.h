@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's turn as player 2 (--computer), beside the person's turn input.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the computer's work runs while the program waits for it: on a
 // worker thread of the program (computer_work_thread.cpp), or in the
 // browser in a Web Worker of the page, a second instance of the engine

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's work on one worker thread of the program.
 //
 // An end of the program while the worker runs (the window closed) goes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's work in the browser: the page's Web Worker runs a second
 // instance of the engine (src/ai/web_worker.cpp, web/ai_worker.js), so the
 // page never freezes while it learns or searches. The program only posts the

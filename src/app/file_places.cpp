@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its files; the rules are in file_places.h.
 //
 // The installed data folder is found from the program's own location
@@ -87,11 +88,18 @@ std::string InstalledDataFolder() {
 }
 
 FilePlaces FindFilePlaces() {
-  if (ParamCount() >= 1 || FindFirst("cards.tpg", AnyAttribute) == 0) return FilePlaces{};
+  const bool cardFileNamed = ParamCount() >= 1;
+  const bool hasPoints = FindFirst("quintgr.ini", AnyAttribute) == 0;
+  const bool gameFolder = hasPoints && FindFirst("cards.tpg", AnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
-  if (dataFolder.empty()) return FilePlaces{};
+  if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
   const std::string home = HomeFolder();
-  return InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  const FilePlaces installed =
+      InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  if (!cardFileNamed && !gameFolder) return installed;
+  FilePlaces places;
+  if (ParamCount() < 2 && !hasPoints) places.fallbackScoreTableFile = installed.scoreTableFile;
+  return places;
 }
 
 }  // namespace quintgr

@@ -1,9 +1,18 @@
+// SPDX-License-Identifier: MIT
 // Where the game finds its three files: the card file, the points file and
 // the high-score file.
 //
-// Game folder (the 1990 behaviour): when the current folder holds a
-// cards.tpg, or the card file is named on the command line, the names given
-// or cards.tpg, quintgr.ini and quintgr.hi in the current folder are used.
+// Game folder (the 1990 behaviour): when the current folder holds both a
+// cards.tpg and a quintgr.ini, or the card file is named on the command
+// line, the names given or cards.tpg, quintgr.ini and quintgr.hi in the
+// current folder are used. An installed game whose card file is named
+// without a points file, in a folder without a quintgr.ini, takes the
+// points file it would take when installed, so it never stops for want of
+// one.
+//
+// A cards.tpg alone does not make a game folder: a home folder that holds
+// one (quintgr-deck make cards.tpg) would otherwise turn the menu's game
+// into a game-folder game that stops at the missing quintgr.ini.
 //
 // Installed: otherwise, when the program stands in an installed tree (its
 // data folder <prefix>/share/quintgr beside <prefix>/bin), the card file and
@@ -25,6 +34,9 @@ struct FilePlaces {
   std::string scoreTableFile;
   std::string highScoreFile;   // "" when there is no user data folder
   std::string userDataFolder;  // "" when it cannot be found
+  // Game-folder mode of an installed game: the points file to take when
+  // none is named and the current folder has no quintgr.ini.
+  std::string fallbackScoreTableFile;
 };
 
 // The user's data folder by the XDG rules: $XDG_DATA_HOME/quintgr when that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop of games. Each pass is one game: clear the boards, shuffle, show
 // the rules and ask the names when the players are new (reading the card
 // pictures on the first game only), then 25 turns in which both players

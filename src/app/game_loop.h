@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The loop of games.
 #pragma once
 

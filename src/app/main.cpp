@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry: reads the command line, installs the backend (the window, or
 // the headless script player) and hands over to the game's start-up.
 #include <cstdio>

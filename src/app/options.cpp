@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: leading "--" options, then the positional file names.
 #include "app/options.h"
 
@@ -53,9 +54,11 @@ bool ParseClock(std::string_view text, platform::DateTime& t) {
 std::string FilesHelp() {
   const std::string installed = InstalledDataFolder();
   return "\n"
-         "Files: when the current folder holds a cards.tpg, or CARDFILE is given, the\n"
-         "game reads CARDFILE and SCOREFILE and keeps its high scores in quintgr.hi, all\n"
-         "in the current folder. An installed game started anywhere else reads\n"
+         "Files: when the current folder holds both a cards.tpg and a quintgr.ini, or\n"
+         "CARDFILE is given, the game reads CARDFILE and SCOREFILE and keeps its high\n"
+         "scores in quintgr.hi, all in the current folder; an installed game given\n"
+         "CARDFILE alone, in a folder without a quintgr.ini, reads quintgr.ini from the\n"
+         "places below. An installed game started anywhere else reads\n"
          "cards.tpg and quintgr.ini from the user's data folder ($XDG_DATA_HOME/quintgr,\n"
          "by default ~/.local/share/quintgr) when they are there, else from the\n"
          "installed data folder\n"
@@ -131,7 +134,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default) or hard", true,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default)\nor hard", true,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;
@@ -146,7 +149,7 @@ constexpr OptionRow kOptions[] = {
      },
      "normal"},
     {"deal", Form::Value, "N",
-     "play deal N (1 to 2147483647), the same 25 cards on any machine;\nthe next game plays deal N+1", true,
+     "play deal N (1 to 2147483647), the same 25 cards on any\nmachine; the next game plays deal N+1", true,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;
        if (!ParseNumber(v, n) || n < 1) return BadValue(error, "deal", v, "a whole number from 1 to 2147483647");
@@ -227,13 +230,15 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
 
 std::string UsageText() {
   return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"
-         "Two players fill a 5x5 grid each with the same 25 cards; rows and columns score as poker hands.\n"
+         "Two players fill a 5x5 grid each with the same 25 cards; rows and columns\n"
+         "score as poker hands.\n"
          "CARDFILE defaults to cards.tpg, SCOREFILE to quintgr.ini.\n"
          "\n" +
          OptionsHelp() +
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
-         "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with # are skipped.\n"
+         "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with #\n"
+         "are skipped.\n"
          "A key NAME is one character or Enter Esc Space Backspace Tab Up Down Left Right\n"
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line: options first (each beginning with --), then the card
 // image file and the score-table file. Every option is one row of the table
 // in options.cpp (name, form, help, whether the page's address may give

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yes/no panel at the bottom of the board screen (a blue question strip
 // with a green YES and a red NO button), and the end-of-game notice.
 //

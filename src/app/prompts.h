@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The yes/no prompt panel at the bottom of the board screen, and the end notice.
 #pragma once
 

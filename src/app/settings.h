@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a run is asked to do: one struct, filled from the command line (or
 // the page's address) by the options table in options.cpp and handed down
 // to the start-up, the game loop and the computer's turn. Nothing of it is

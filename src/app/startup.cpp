@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start-up, run once: the clock's resting state, the display driver,
 // the date of the run, the mouse, the two file names with their presence
 // tests, the points table (and with it the computer opponent's preparation),
@@ -76,14 +77,15 @@ void RunProgram(const Settings& settings) {
   }
 
   ScoreTableFileName = places.installed ? places.scoreTableFile : FileNameArgument(2, "quintgr.ini");
+  if (!places.fallbackScoreTableFile.empty()) ScoreTableFileName = places.fallbackScoreTableFile;
   if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
     ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
     constexpr std::string_view pressAnyKey = "press any key . . . ";
     Write(pressAnyKey);
     std::cout << pressAnyKey << '\n' << std::flush;
     WaitClickOrKey();
-  } else {
-    LoadScoreTable(ScoreTableFileName);
+  } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
+    std::cerr << LoneLineFeedWarning(ScoreTableFileName) << '\n' << std::flush;
   }
   if (settings.computer) PrepareComputerPlayer({*settings.computer, settings.computerWorkPercent, !settings.headless});
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program start-up: file names, presence tests, the points table, graphics,
 // and the mouse pointer range or the keyboard cursor picture.
 #pragma once

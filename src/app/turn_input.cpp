@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turn input: the current player chooses an empty cell of their own grid,
 // by a click (mouse form) or with the X cursor and Enter or Space (keyboard
 // form). Refused choices beep. Both forms are also the way out of a game:

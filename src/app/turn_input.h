@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turn input: a cell chosen by mouse click or by the keyboard cursor.
 #pragma once
 

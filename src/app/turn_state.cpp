@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "app/turn_state.h"
 
 #include "devices/clock.h"

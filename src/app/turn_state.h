@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state the game flow shares: the run's (file names, mouse, graphics
 // mode: set at start-up) and the turn's (whose turn, which card, the chosen
 // cell, the last input read). The start-up, the game loop, the turn input,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Program entry of the browser build: the options come from the page's
 // address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
 // ?deal=N: the options table's address options, checked as on the command

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analog clock beside the title box and the click wait that runs it.
 //
 // The clock has no timer: the board screen draws it whole (StartClock) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse through the driver's interrupt 0x33. Every operation loads all
 // four registers and makes one driver call. Without a driver the registers
 // come back as they went in, so the reset fails, the status reads position

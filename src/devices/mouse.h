@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver interface, over interrupt 0x33.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both players' grids and their ten line scores (columns 1..5, rows 6..10),
 // recomputed in full after each of a player's placements.
 #include "game/board.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The two players' 5x5 grids and their line scores.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card identities, the fixed deck order and the shuffle run before every game.
 //
 // The shuffle is the game's own, not the textbook one: for i = 52 down to 3

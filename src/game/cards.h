@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card identities, the fixed deck order, the shuffle run before every game,
 // and the conversions between a card code and its picture index.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand evaluator. A line of five cells (0 = empty) is counted by rank and
 // suit, scanned for a run of five single ranks (the ace counted both below
 // the 2 and above the king, no wrap-around) and classified in this game's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand evaluator: one line of five cells (0 = empty) scored as a poker
 // hand by the points table in force.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process's one backend, and the platform transcript of --log.
 #include "platform/backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a backend does for the emulated machine, and nothing more: show the
 // picture, deliver input, tell the time, pass time, and drive the speaker.
 // The implementations live in src/backends, one folder each (the window,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Code page 437, the PC's character set, as Unicode code points: the graphic
 // reading of the control codes 1..31 (smileys, card suits, arrows), 127 as
 // the house, 128..255 the accented letters, box drawing and mathematics.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console, keyboard and speaker over the emulated machine.
 //
 // The console behaves like the old CRT unit: the cursor wraps to the next

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text console, keyboard and speaker as the game calls them: an 80x25
 // colour text screen with line input, key reads that give an extended key as
 // 0 followed by its second code, and tone/delay.

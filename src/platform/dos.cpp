@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS and run-time services for the game: the clock and calendar of the
 // backend, a find-first presence test on the host file system, interrupt
 // 0x33 to the mouse driver (mouse_driver.cpp), the command line, exit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS and run-time services: date and time of day, directory search, the
 // mouse interrupt, the command line, exit, random numbers, text files and
 // number conversions, with the rules of the old run-time library.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The VGA console fonts, generated at build time from the console-setup
 // font files and indexed by code page 437 code.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics library over the emulated EGA: two pages of 640x350 colour
 // indexes in TheMachine().gfx, drawn on with the old library's rules.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics library as the game calls it: EGA 640x350, 16 colours, two
 // pages. Names follow the old library so the game reads like its design.
 // Every operation clips to the screen; none writes outside the pages.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's file system (see host_files.h).
 #include "platform/host_files.h"
 
@@ -138,17 +139,32 @@ bool MakeFolders(const std::string& folder) {
   return true;
 }
 
-bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter) {
-  // Through a symbolic link the file goes where the link points.
-  std::string target = path;
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::error_code ec;
-    fs::path resolved = fs::weakly_canonical(path, ec);
-    if (ec) return false;
-    target = resolved.string();
-  }
+namespace {
 
+// Where a file written at path really lands: symbolic links followed to the
+// end, a relative target taken from its link's folder, as the system does;
+// "" for a loop or a link that cannot be read.
+std::string LinkTarget(const std::string& path) {
+  fs::path at = path;
+  for (int hops = 0; hops < 40; ++hops) {
+    struct stat st {};
+    if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at.string();
+    std::error_code ec;
+    const fs::path to = fs::read_symlink(at, ec);
+    if (ec || to.empty()) return "";
+    at = to.is_absolute() ? to : at.parent_path() / to;
+  }
+  return "";
+}
+
+}  // namespace
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter) {
+  // Through a symbolic link the file goes where the link points, even when
+  // nothing is there yet: renaming over the link itself would replace it.
+  const std::string target = LinkTarget(path);
+  if (target.empty()) return false;
+  struct stat st {};
   mode_t mode = DefaultFileMode();
   if (::stat(target.c_str(), &st) == 0) {
     if (!S_ISREG(st.st_mode)) return false;

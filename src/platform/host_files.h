@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The host's file system, for the game's own files: paths and bytes in, no
 // game state. The high scores, the file places and the points-table reader
 // go through it.
@@ -30,7 +31,8 @@ bool MakeFolders(const std::string& folder);
 // Replaces the file at path with bytes, all or nothing: the bytes go into a
 // temporary file beside it (path, a dot and six letters or digits), which
 // is synced and renamed over path; the folder is synced after. Through a
-// symbolic link the file the link points to is replaced. A path that is no
+// symbolic link the file the link points to is replaced, or made when it is
+// not there yet; the link stays (a loop of links writes nothing). A path that is no
 // regular file, or a file without write permission, is not replaced. The
 // new file keeps the old one's permissions (new files: 0666 less the umask).
 // Temporaries of earlier rewrites that never finished (regular, ours, a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The BIOS codes of the keys without text.
 #include "platform/keys.h"
 

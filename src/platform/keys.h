@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The keys that have no text, and the codes the BIOS puts into the keyboard
 // buffer for them: one for a control key, 0 and the second code for an
 // extended key. The script reader and the window and the browser page all

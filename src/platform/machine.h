@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The emulated PC that the game runs on: the EGA's two video pages and its
 // drawing state, the 80x25 text screen, the BIOS keyboard buffer, the mouse
 // driver's state and the PC speaker. Both backends (the SDL2 window and the

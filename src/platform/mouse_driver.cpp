@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver of interrupt 0x33 over the emulated machine: reset, show
 // and hide the pointer, position and buttons, place the pointer, its range.
 #include "platform/mouse_driver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse driver, answering interrupt 0x33 (Intr in dos.h) for the
 // functions the game calls: 0 reset, 1 show, 2 hide, 3 position and
 // buttons, 4 place the pointer, 7 and 8 the pointer's range.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture record layout of GetImage/PutImage and of the card image file:
 // width-1 and height-1 as little-endian 16-bit words, then per pixel row four
 // plane rows (plane 3 first) of ceil(width/8) bytes, most significant bit the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the monitor shows, as colour indexes: the visible graphics page with
 // pixel value 0 in the background colour, or the 80x25 text screen drawn
 // cell by cell in the 8x14 font (the attribute's high bit is a bright

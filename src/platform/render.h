@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns the machine's screen into what the monitor shows: a 640x350 picture
 // of colour indexes (graphics: the visual page with pixel value 0 in the
 // background colour; text: the 80x25 cells in the 8x14 font), and the text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one UTF-8 decoder: the script reader, the host's typed text, the web
 // page's key values and the font tool all read characters through it, so
 // they agree on what is malformed.

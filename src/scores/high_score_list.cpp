@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "scores/high_score_list.h"
 
 namespace quintgr {

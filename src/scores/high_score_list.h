@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The ten places of the high-score list, as the file and the panel hold them.
 #pragma once
 

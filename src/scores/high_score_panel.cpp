@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: MIT
 // The high-score panel over the centre of the finished board: the ten
-// places with name, score and date, this game's entries in yellow.
+// places with name, score and date, this game's entries in yellow. An entry
+// named like the computer is never this game's: its results are not entered.
 //
 // The panel is as wide as the longest listed name needs. Names up to 54
 // characters keep the original layout; longer ones are cut on the panel
@@ -43,7 +45,7 @@ std::string NumberText(long value, int width) {
   return s;
 }
 
-void DrawHighScorePanel(const HighScoreList& list) {
+void DrawHighScorePanel(const HighScoreList& list, int playersEntered) {
   int longest = 0;
   for (std::size_t i = 1; i <= 10; ++i) {
     if (list[i].Score > 0) longest = std::max(longest, static_cast<int>(list[i].Name.size()));
@@ -79,7 +81,8 @@ void DrawHighScorePanel(const HighScoreList& list) {
     const HighScoreEntry& e = list[static_cast<std::size_t>(i)];
     if (e.Score <= 0) continue;
     const int row = y0 + 50 + 10 * i;
-    SetColor(IsCurrentResult(e, 0) || IsCurrentResult(e, 1) ? kHighlightColour : kTextColour);
+    const bool current = IsCurrentResult(e, 0) || (playersEntered > 1 && IsCurrentResult(e, 1));
+    SetColor(current ? kHighlightColour : kTextColour);
     OutTextXY(x1, row, std::string_view(e.Name).substr(0, static_cast<std::size_t>(shown)));
     OutTextXY(x2, row, NumberText(e.Score, 4));
     OutTextXY(x3, row, e.Date);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score list panel drawn over the finished board.
 #pragma once
 
@@ -8,6 +9,9 @@
 namespace quintgr {
 
 std::string NumberText(long value, int width);
-void DrawHighScorePanel(const HighScoreList& list);
+// Draws the list; the results of the first playersEntered players (2, or 1
+// when player 2 is the computer, whose results are never entered) are the
+// yellow rows.
+void DrawHighScorePanel(const HighScoreList& list, int playersEntered = 2);
 
 }  // namespace quintgr

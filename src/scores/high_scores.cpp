@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file "quintgr.hi": ten lines of score, date and name.
 //
 // After every game the file is read, both players' totals are merged in,
@@ -137,7 +138,7 @@ void UpdateHighScores(bool computerOpponent) {
     if (!computerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && platform::MakeFolders(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
-  DrawHighScorePanel(list);
+  DrawHighScorePanel(list, computerOpponent ? 1 : 2);
 }
 
 }  // namespace quintgr

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file "quintgr.hi": ten lines of score, date and name, read,
 // merged with the game's two results and rewritten after every game.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics board screen. It is drawn whole once per game and then only
 // piece by piece: the current card each turn, a picture per placement, the
 // placing player's score labels and, in keyboard play, the XOR cursor.

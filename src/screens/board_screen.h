@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics board screen: both grids, the title box with its clock, the
 // current card, card pictures in cells, the score labels and the cursor.
 #pragma once

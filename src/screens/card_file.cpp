@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loads the 54 card pictures once per run, while the rules screen of the
 // first game is up. The file is checked whole before any picture is kept: a
 // file that cannot be read, is too short, or holds a card record (1..52) whose

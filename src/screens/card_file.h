@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The card image file: 54 picture records of 1546 bytes, loaded once per run.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-mode screens shown before every game with new players: the rules
 // and points screen, a frame of code page 437 box characters filling all 25
 // rows, and the two name prompts written into its empty framed rows.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text-mode screens: the rules and points screen and the name entry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-ai bench: plays the deals with the players asked for, and refuses
 // bad arguments with a message and a non-zero exit.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer opponent through its interface: every level places on an
 // empty cell, decides from what a fair player knows, plays to the points
 // table in force, and chooses the same whatever the number of threads.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The engine's own line classification agrees with the game's evaluator.
 #include "ai/position.h"
 

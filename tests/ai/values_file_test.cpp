@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values file: what the build writes is what the program embeds, it
 // reads back to the weights it was made from (to 1/64 point), and a damaged,
 // cut or foreign file is refused without changing anything.

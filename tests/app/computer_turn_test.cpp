@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The computer's turn on the emulated machine with the fake backend: it fills
 // an empty cell of player 2's grid, headless without letting virtual time
 // pass, and the pause after its placement lasts half a second, with the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where an installed game keeps its files: the user's data folder by the XDG
 // rules, and the high-score rewrite when that folder cannot be had (no home,
 // or something in the way), which must write nothing anywhere else.

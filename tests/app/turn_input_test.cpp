@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turn input and the yes/no prompts with the fake backend: the keyboard
 // cursor's moves, wrap-around and refusals, the mouse form's accepted and
 // refused points, the answers by letter and by button, and the end notice's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lines per second through EvaluateLine, for full lines (the end of a game)
 // and for partly filled ones (while the grids fill up).
 #include <benchmark/benchmark.h>

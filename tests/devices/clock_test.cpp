@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analog clock on the emulated EGA with the fake backend's clock: the
 // face and marks pixel by pixel, the hand tips, which hands an update
 // redraws, and the click wait that runs the clock while it polls.

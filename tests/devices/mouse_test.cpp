@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The mouse interface over the emulated driver of interrupt 0x33: reset,
 // status flags from the button mask, the pointer range, the calls without a
 // driver, and the text-screen wait for a click or a key.

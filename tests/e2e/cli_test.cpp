@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: MIT
 // The command line of the real program: help, version, bad options and bad
 // scripts, the end of a script, and the start-up messages on standard output.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -26,13 +28,16 @@ TEST(Cli, HelpAndVersion) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
+  // It fits a terminal of 80 columns.
+  for (const std::string& line : e2e::SplitLines(help.out)) EXPECT_LE(line.size(), 79u) << line;
 
   e2e::RunResult version = Quintgr(dir, {"--version"});
   EXPECT_EQ(version.exitCode, 0);
   ASSERT_TRUE(version.out.starts_with("quintgr ") && version.out.ends_with("\n")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  EXPECT_FALSE(number.empty());
-  EXPECT_EQ(number.find_first_not_of("0123456789."), std::string::npos) << version.out;
+  // X.Y.Z for a tagged release, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> between tags.
+  EXPECT_TRUE(std::regex_match(number, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]{8}\.[0-9]{6}\.[0-9a-f]{10})?)")))
+      << version.out;
   EXPECT_EQ(version.err, "");
 }
 

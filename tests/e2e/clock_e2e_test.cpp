@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The analog clock in the real program, headless: the hands at the example
 // times as the board is drawn, the second hand moving while a mouse turn
 // waits, and the clock standing still in keyboard turns until the end

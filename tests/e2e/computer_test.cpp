@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Games against the computer (--computer) and numbered deals (--deal), played
 // by the real program headless: player 1's keys and clicks in, screen files,
 // the transcript and the high-score file out. The computer does a small

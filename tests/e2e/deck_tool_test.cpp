@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deck tool and the default deck, run as a user runs them: make, export,
 // import and check with their files, errors and exit codes; and the real
 // game with the built deck, and with card files it must refuse.

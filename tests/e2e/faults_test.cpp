@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Faults from outside, played on the real program: a card file that is gone
 // by the time it is read, a high-score folder that has turned read-only, a
 // disk that is full when the list is rewritten, and the window closed while

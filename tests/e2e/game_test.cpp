@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole keyboard games played by the real program, headless: scripted keys
 // in, screen files and the transcript out. The cards on the finished boards
 // are identified from the screen against the default deck's pictures, scored

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file and panel in the real program, headless: whole
 // keyboard games write quintgr.hi, merge into an older list, show the panel
 // with this game's rows in yellow, and go on when the file cannot be

@@ -1,10 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The installed game: `cmake --install --prefix` into a temporary DESTDIR, then the
 // installed program played headless from an empty folder with a HOME and an
 // XDG_DATA_HOME of its own. It keeps its high scores in the user's data
 // folder and writes nothing to the current folder; a file of the user's wins
 // over the installed one; messages name the file really looked for; and
-// with a cards.tpg in the current folder, or a card file named, it is the
-// game-folder program of old.
+// with a cards.tpg and a quintgr.ini in the current folder, or a card file
+// named, it is the game-folder program of old, which never stops for want
+// of a points file: a home folder with a deck of its own still plays.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -116,8 +118,8 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
                                  share / "metainfo" / (std::string(QG_APP_ID) + ".metainfo.xml"),
                                  Under(QG_INSTALL_MANDIR) / "man6" / "quintgr.6.gz",
                                  Under(QG_INSTALL_MANDIR) / "man6" / "quintgr-deck.6.gz",
-                                 Under(QG_INSTALL_DOCDIR) / "README.md",
-                                 Under(QG_INSTALL_DOCDIR) / "QUIRKS.md",
+                                 Under(QG_INSTALL_DOCDIR) / "README.md.gz",
+                                 Under(QG_INSTALL_DOCDIR) / "QUIRKS.md.gz",
                                  Under(QG_INSTALL_DOCDIR) / "copyright",
                                  Under(QG_INSTALL_DOCDIR) / "changelog.gz"};
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
@@ -128,7 +130,16 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
     EXPECT_EQ(Mode(p), 0644u) << p;
   }
   EXPECT_EQ(fs::file_size(DataFolder() / "cards.tpg"), 83484u);
-  EXPECT_EQ(e2e::ReadFile((Under(QG_INSTALL_MANDIR) / "man6" / "quintgr.6.gz").string()).substr(0, 2), "\x1f\x8b");
+  for (const fs::path& p : {files[4], files[5], files[6], files[7], files[9]}) {
+    EXPECT_EQ(e2e::ReadFile(p.string()).substr(0, 2), "\x1f\x8b") << p << " is compressed";
+  }
+  EXPECT_FALSE(fs::exists(Under(QG_INSTALL_DOCDIR) / "README.md")) << "the developer's README stays out";
+
+  // MIT, for the package and for the software centres.
+  const std::string copyright = e2e::ReadFile(files[8].string());
+  EXPECT_TRUE(copyright.starts_with("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 the quintgr developers\nLicense: MIT\n"), std::string::npos)
+      << copyright;
 
   // The menu entry starts the installed program.
   const std::string desktop = e2e::ReadFile(files[2].string());
@@ -139,12 +150,17 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
   EXPECT_TRUE(fs::equivalent(dest_ + command, Program())) << command;
   EXPECT_NE(desktop.find("\nCategories=Game;CardGame;\n"), std::string::npos) << desktop;
 
-  // The versions agree.
+  // The versions agree: the newest release listed is the program's, or the
+  // one it was built after.
   const e2e::RunResult version = e2e::RunCommand(root_, {Program(), "--version"});
   const std::string metainfo = e2e::ReadFile(files[3].string());
+  EXPECT_NE(metainfo.find("<project_license>MIT</project_license>"), std::string::npos) << metainfo;
   ASSERT_TRUE(version.out.starts_with("quintgr ")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  EXPECT_NE(metainfo.find("<release version=\"" + number + "\""), std::string::npos) << metainfo;
+  const std::string release = number.substr(0, number.find('+'));
+  const std::size_t first = metainfo.find("<release version=\"");
+  ASSERT_NE(first, std::string::npos) << metainfo;
+  EXPECT_EQ(metainfo.substr(first, 18 + release.size() + 1), "<release version=\"" + release + "\"") << metainfo;
 }
 
 TEST_F(Installed, HighScoresAreKeptInTheUsersDataFolder) {
@@ -235,10 +251,46 @@ TEST_F(Installed, AMovedTreeFindsItsDataAndMessagesNameTheFilesLookedFor) {
   EXPECT_TRUE(FolderEntries(run + "/here").empty());
 }
 
+TEST_F(Installed, AHomeFolderWithADeckOfItsOwnStillPlays) {
+  // A menu starts the game in the home folder; quintgr-deck make cards.tpg
+  // left a deck there, but there is no quintgr.ini beside it.
+  const std::string run = NewRun("installed-home-deck");
+  const std::string home = run + "/here";
+  fs::copy_file(e2e::DefaultDeckPath(), home + "/cards.tpg");
+  const std::vector<std::string> env = {"HOME=" + home, "XDG_DATA_HOME"};
+  e2e::RunResult r = Play(Program(), env, GameScript("Ann", "Bob"));
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(UsedPlaces(e2e::ReadFile(home + "/.local/share/quintgr/quintgr.hi")), 2);
+  EXPECT_FALSE(fs::exists(home + "/quintgr.hi"));
+
+  // A card file named, and no points file anywhere near: the installed
+  // game takes the points it takes anywhere, the user's own first; the
+  // high scores stay in the current folder, as of old.
+  const fs::path mine = home + "/.local/share/quintgr";
+  e2e::WriteFile((mine / "quintgr.ini").string(), "Royal Flush\r\n77\r\n");
+  r = Play(Program(), env, "shot rules\n", {"cards.tpg"});
+  EXPECT_EQ(r.exitCode, 3) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  const std::string royal = e2e::SplitLines(e2e::ReadFile(run + "/out/rules.txt"))[11];
+  EXPECT_TRUE(royal.starts_with("║        77   Royal Flush")) << royal;
+  fs::remove(mine / "quintgr.ini");
+  r = Play(Program(), env, GameScript("Cy", "Di"), {"cards.tpg"});
+  EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(UsedPlaces(e2e::ReadFile(home + "/quintgr.hi")), 2);
+
+  // A points file named but missing is still reported.
+  r = Play(Program(), env, "key Space\nshot rules\n", {"cards.tpg", "mine.ini"});
+  EXPECT_TRUE(r.out.starts_with("Error - initialisation file \"mine.ini\" not found(?)\n")) << r.out;
+}
+
 TEST_F(Installed, TheGameFolderWorksAsOfOld) {
   const std::string run = NewRun("installed-folder");
   const std::vector<std::string> env = {"HOME=" + run + "/home", "XDG_DATA_HOME"};
-  // A cards.tpg in the current folder: all three files are the current folder's.
+  // A cards.tpg and a quintgr.ini in the current folder: all three files
+  // are the current folder's.
   fs::copy_file(e2e::DefaultDeckPath(), run + "/here/cards.tpg");
   fs::copy_file(e2e::PointsFilePath(), run + "/here/quintgr.ini");
   e2e::RunResult r = Play(Program(), env, GameScript("Ann", "Bob"));

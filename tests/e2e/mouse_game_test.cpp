@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Mouse games played by the real program, headless: clicks on cells,
 // refused clicks that beep, keys over cells that place cards, answers by
 // clicking YES or NO and by letters, and games aborted by Escape or by both

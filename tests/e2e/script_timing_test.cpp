@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How a headless script ends a click wait (the end notice "Press a mouse
 // button when ready!") without a mouse, as HACKING.md advises. After the
 // input request that delivers its key (a status query), the wait makes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up of the real program, headless: the file names from the command
 // line, the messages for a missing card file or points file (on the text
 // screen and on standard output), the wait after the second, and the points
@@ -108,6 +109,32 @@ TEST(Startup, TwoOrThreeArgumentsNameTheFiles) {
   EXPECT_EQ(run.out, "");
   const std::string royal = SplitLines(e2e::ReadFile(dir + "/rules.txt"))[11];
   EXPECT_TRUE(royal.starts_with("║        99   Royal Flush")) << royal;
+}
+
+TEST(Startup, APointsFileWithUnixLineEndsIsReadAsOfOldWithOneWarning) {
+  struct Case {
+    const char* content;
+    bool warned;
+    const char* royal;  // the Royal Flush row of the rules screen
+  } cases[] = {
+      {"Royal Flush\n99\n1 pair\n2\n", true, "35"},  // one long line: nothing changes
+      {"Royal Flush\r\n99\r\n", false, "99"},
+      {"Royal Flush\r99\r", false, "99"},
+      {"Royal Flush\r\n99\r\n\n1 pair\r\n2\r\n", true, "99"},  // one lone LF among CR LF
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    const std::string dir = e2e::MakeGameDir("lf-points");
+    e2e::WriteFile(dir + "/quintgr.ini", c.content);
+    const e2e::RunResult run = e2e::RunGame(dir, {}, "shot rules\n");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.warned ? "quintgr: \"quintgr.ini\" has Unix line ends (LF); it is read with DOS line ends "
+                                  "(CR), so its points may be ignored. Fix: sed -i 's/\\r*$/\\r/' 'quintgr.ini'\n"
+                                : "");
+    const std::string royal = SplitLines(e2e::ReadFile(dir + "/rules.txt"))[11];
+    EXPECT_TRUE(royal.starts_with(std::string("║        ") + c.royal + "   Royal Flush")) << royal;
+  }
 }
 
 TEST(Startup, LongNamesAreCutToEightyCharacters) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A game against the computer in the real window under a virtual X server:
 // keys typed while it thinks wait for player 1's next turn, and closing the
 // window during its turn ends the program at once. Skipped when xvfb-run,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window under a virtual X server: keys typed through the X
 // keyboard (xdotool), clicks through the X pointer, screenshots of the
 // window compared with headless shots of the same moment, and the window's
@@ -17,6 +18,7 @@
 
 #include "backends/headless/png_io.h"
 #include "e2e.h"
+#include "platform/app_icon.h"
 #include "window_driver.h"
 
 namespace {
@@ -575,6 +577,36 @@ TEST(Window, NoDisplayEndsLikeAFailedGraphicsMode) {
     EXPECT_EQ(Count(r.err, "\n"), 1) << r.err;
     EXPECT_EQ(r.err.rfind("quintgr: cannot open a window (", 0), 0u) << r.err;
     EXPECT_NE(r.err.find("--headless"), std::string::npos) << r.err;
+  }
+}
+
+// The window carries the game's own icon, the picture of the menu entry, so
+// a window manager without the menu's icon theme shows it too.
+TEST(Window, TheWindowShowsTheGamesIcon) {
+  SKIP_WITHOUT_X_TOOLS();
+  if (std::system("command -v xprop >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs xprop";
+  const std::string dir = e2e::MakeGameDirWithPoints("window-icon");
+  const WindowRun run = RunInWindow(dir, "start --no-mouse --mute\n"
+                                         "step xprop xprop -id \"$WID\" -notype 32c _NET_WM_ICON >\"$DIR/icon.txt\"\n"
+                                         "finish\n");
+  ASSERT_NE(run.driver.out.find("exit=0"), std::string::npos) << run.driver.out;
+  // "_NET_WM_ICON = W, H, ARGB, ARGB, ..."
+  std::string text = e2e::ReadFile(dir + "/icon.txt");
+  ASSERT_EQ(text.rfind("_NET_WM_ICON = ", 0), 0u) << text;
+  std::replace(text.begin(), text.end(), ',', ' ');
+  std::istringstream in(text.substr(15));
+  unsigned long width = 0, height = 0;
+  in >> width >> height;
+  ASSERT_TRUE(width == height && width >= 32) << width << "x" << height;
+  const std::vector<std::uint8_t> icon = platform::DrawAppIcon(static_cast<int>(width));
+  for (std::size_t i = 0; i < width * height; ++i) {
+    unsigned long argb = 0;
+    ASSERT_TRUE(in >> argb) << "pixel " << i;
+    const std::uint8_t* p = &icon[i * 4];
+    const unsigned long want = (0ul + p[3]) << 24 | (0ul + p[0]) << 16 | (0ul + p[1]) << 8 | p[2];
+    // Fully transparent pixels may keep any colour.
+    if (p[3] == 0 && (argb >> 24) == 0) continue;
+    ASSERT_EQ(argb, want) << "pixel " << i % width << "," << i / width;
   }
 }
 

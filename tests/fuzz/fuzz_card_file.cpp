@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the card image file check on arbitrary bytes, and every
 // record it accepts (or any bytes at all) drawn with PutImage at the
 // screen's edges, where clipping matters.

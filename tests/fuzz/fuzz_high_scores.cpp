@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: a high-score file of arbitrary bytes is read, two results are
 // merged into the list and the list is written back, sometimes with a write
 // that fails part way. What must hold:

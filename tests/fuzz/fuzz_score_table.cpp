@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the score-table file reader on arbitrary bytes. Besides not
 // crashing or hanging, the reader must agree with a model that works on the
 // whole text at once: the text ends at the first byte 26, lines end at CR

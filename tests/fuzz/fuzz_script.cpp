@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Fuzz target: the headless input script parser on arbitrary text.
 #include <string>
 #include <string_view>

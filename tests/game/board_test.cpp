@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Both boards and the ten line scores: which cells make which line, and
 // that rescoring one player leaves the other alone.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card conversions, the fixed deck order and the game's own shuffle rule.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The hand evaluator over every category, full and partly filled lines, the
 // scan's ace rules and this game's ordering of the categories.
 #include <gtest/gtest.h>

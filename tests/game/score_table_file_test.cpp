@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The score-table file: small fixture files for the rules of name and value
 // lines, and files that are broken, huge or not files at all.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The console, keyboard and speaker on the emulated machine, driven through
 // the scripted fake backend.
 #include "platform/crt.h"

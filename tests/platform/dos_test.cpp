@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // DOS and run-time services: date and time, find-first, the mouse driver,
 // command line, exit, random numbers, number conversions and text files.
 #include "platform/dos.h"

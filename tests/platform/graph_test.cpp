@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The graphics layer on the emulated EGA: pixel-exact primitives, the
 // picture record layout, clipping of any argument, the mode switches and the
 // error when graphics were never entered.

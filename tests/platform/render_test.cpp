@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the monitor shows: the graphics page through the background colour,
 // the text screen in the 8x14 font, the text screen as UTF-8, the code page
 // 437 tables and the generated fonts.

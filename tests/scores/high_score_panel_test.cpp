@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score panel on the emulated EGA: its geometry, the texts in
 // their columns, the yellow rows of this game's results, and the layout for
 // names too long for the original formula.
@@ -126,6 +127,13 @@ TEST_F(Panel, YellowRowsAreTheResultsOfThisGameAndTheirTwins) {
     EXPECT_TRUE(TextAt(283, 144 + 10 * i, NumberText(i == 5 ? 35 : i == 6 ? 30 : 40, 4), colours[i - 1])) << i;
   }
   EXPECT_TRUE(TextAt(235, 214, std::string(24, ' '), 1));
+
+  // Against the computer only player 1's result was entered: an older
+  // "Computer" entry of the day with the computer's score stays blue.
+  PlayerName[1] = "Computer";
+  DrawHighScorePanel(ListOf({{40, kDate, "Annie6"}, {30, kDate, "Computer"}}), 1);
+  EXPECT_TRUE(TextAt(291, 154, "  40", 14));  // names of 8: the score column at 291
+  EXPECT_TRUE(TextAt(291, 164, "  30", 1));
 }
 
 TEST_F(Panel, AnEmptyListShowsTitleHeadingsAndNumbers) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The high-score file: the date text, reading ten places from well-formed
 // and damaged files, the merge rule, writing that never loses the previous
 // list, and the whole update after a game in a folder of its own.
@@ -290,12 +291,36 @@ TEST_F(HighScores, SomethingThatIsNotAFileIsKept) {
 }
 
 TEST_F(HighScores, ThroughALinkTheListGoesWhereItPoints) {
-  e2e::WriteFile("real.hi", "");
-  fs::create_symlink("real.hi", "quintgr.hi");
-  Players(40, "Ann", 30, "Bob");
+  const std::string list = Lines({"40 " + kDate + " Ann", "30 " + kDate + " Bob"}) + EmptyLines(8);
+  fs::create_directory("sub");
+  struct Case {
+    std::vector<std::pair<std::string, std::string>> links;  // name, target
+    std::string landsIn;
+  } cases[] = {
+      {{{"quintgr.hi", "real.hi"}}, "real.hi"},                            // an existing file
+      {{{"quintgr.hi", "new.hi"}}, "new.hi"},                              // nothing there yet
+      {{{"quintgr.hi", "sub/new.hi"}}, "sub/new.hi"},                      // in another folder
+      {{{"quintgr.hi", "sub/link"}, {"sub/link", "deeper.hi"}}, "sub/deeper.hi"},  // relative to its own folder
+      {{{"quintgr.hi", (dir_ / "abs.hi").string()}}, "abs.hi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.landsIn);
+    for (const auto& [name, to] : c.links) fs::create_symlink(to, name);
+    if (c.landsIn == "real.hi") e2e::WriteFile("real.hi", "");
+    Players(40, "Ann", 30, "Bob");
+    UpdateHighScores();
+    for (const auto& [name, to] : c.links) EXPECT_TRUE(fs::is_symlink(name)) << name << " is still a link";
+    EXPECT_EQ(e2e::ReadFile(c.landsIn), list);
+    for (const auto& [name, to] : c.links) fs::remove(name);
+    fs::remove(c.landsIn);
+  }
+
+  // A loop of links: nothing is written and the links stay.
+  fs::create_symlink("b.hi", "quintgr.hi");
+  fs::create_symlink("quintgr.hi", "b.hi");
   UpdateHighScores();
   EXPECT_TRUE(fs::is_symlink("quintgr.hi"));
-  EXPECT_EQ(e2e::ReadFile("real.hi"), Lines({"40 " + kDate + " Ann", "30 " + kDate + " Bob"}) + EmptyLines(8));
+  EXPECT_TRUE(fs::is_symlink("b.hi"));
 }
 
 TEST_F(HighScores, PermissionsAreRespected) {

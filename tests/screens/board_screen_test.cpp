@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The board screen drawn on the emulated EGA with the fake backend: grid
 // lines, title texts, card pictures, score labels with their clearing bars,
 // the total line and the XOR cursor, checked pixel by pixel.

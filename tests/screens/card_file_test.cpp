@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the card image file: the message on the rules screen, pictures
 // that come back through the file exactly as they were captured, and the
 // refusal of every file that cannot give 54 whole 50x55 pictures.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The rules screen and the name entry on the emulated text console: the 25
 // rows character for character (built-in points, and a value of 100 that
 // scrolls the screen), the colours, the cursor, and the names as typed.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs the real quintgr program headless, as a player's script drives it,
 // and collects what it leaves: exit code, standard output and error, the
 // transcript and the files in its folder. Also what the end-to-end tests

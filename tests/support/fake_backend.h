@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A scripted stand-in for a backend in unit tests: keys queued up front,
 // time that moves only by Sleep and by each poll.
 #pragma once

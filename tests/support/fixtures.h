@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The set-up most unit tests share: a fresh machine with a fake backend (or
 // one derived from it) installed, and the graphics screen in the game's mode.
 #pragma once

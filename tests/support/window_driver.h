@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Drives the real program in its window under a virtual X server: a shell
 // script types keys and clicks with xdotool, shoots the window with
 // ImageMagick's import and closes it as a window manager's close button does

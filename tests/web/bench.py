@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """Benchmarks of the browser build (figures, not a test):
   - transfer size of quintgr.wasm + quintgr.js, of the computer's engine
     (quintgr-ai.wasm + .js) and of its values file, as files and

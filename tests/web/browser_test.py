@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 """The browser build against the native program: the page, opened in headless
 Chromium with a fixed ?clock=, must show the same pixels as
 `quintgr --headless --clock=` at the same moments of the same game.

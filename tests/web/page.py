@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The browser page under test: a static server for build-web/site, headless
 Chromium driven by Selenium, the canvas read back, PNG files read, and the
 native headless program run for the screens to compare with.

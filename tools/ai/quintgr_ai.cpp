@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-ai: measures the computer opponent.
 //
 //   quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] [--table=FILE]

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-ai-values VALUES_FILE EMBED.cpp: learns the line values of the
 // built-in points table by self-play, as the game would at start-up but
 // with more self-play, and writes them as the compact values file (what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default deck, drawn by hand in pixel art. Every card is a white face
 // with a grey edge and rounded corners; value 0 (which the board shows as its
 // blue) lies only outside those corners. The index (rank over a small suit

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The default deck's artwork, drawn pixel by pixel in the 16 EGA colours:
 // 52 card faces, a card back (record 53) and a blank card (record 54), each
 // 50x55 like every picture of a card image file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Card image files as the deck tool sees them: reading one safely (regular
 // files only, never more than a deck's worth of bytes), telling what keeps it
 // from being a usable deck, and writing one without ever leaving half a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // quintgr-deck: makes, checks and converts card image files. "make" writes
 // the default deck, "export" draws a deck's 54 pictures on one PNG sheet,
 // "import" turns such a sheet back into a card image file, and "check" tells

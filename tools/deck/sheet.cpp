@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Lays the 54 pictures of a card image file out on one sheet and reads them
 // back. The sheet shows the pictures as the board does: value 0 is the
 // board's blue. Reading matches each pixel to the 16 EGA colours exactly, so

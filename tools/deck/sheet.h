@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture sheet of a card image file: the 54 pictures on one image, the
 // four suits in rows of 13 (2 to ace), the two extra pictures in a fifth row,
 // on the board's blue. Pixel value 0 shows as that blue, as on the board.

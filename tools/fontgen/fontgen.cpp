@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Turns two gzip-compressed PSF console fonts (an 8x8 and an 8x14 one, with
 // Unicode tables) into the C++ tables of platform/font.h, indexed by code
 // page 437 code. Each code's glyph is the one whose Unicode table lists the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: no window, no sound, input from a parsed script and
 // a virtual clock. Script events are applied only when the program asks for
 // input, so a run depends on the script and the start time alone:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend: the screen lives in memory, input comes from a
 // script, time is virtual.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files through libpng. libpng reports errors by longjmp, so each
 // setjmp lives in a small function whose locals are set before it and never
 // changed after; everything the work touches lives in a context owned by the

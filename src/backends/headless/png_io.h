@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // PNG files through libpng: 8-bit palette pictures of colour indexes out,
 // and RGB pictures in (for the deck tool's import).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless input script: one event per line, parsed up front so that a
 // malformed script is refused before the program starts. Key names, button
 // names and event names are matched without regard to case, except that a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless input script: one event per line.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The null backend: standard input as keys, real time, no picture, no sound.
 #include "backends/null/null_backend.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The null backend, for a build without a window: no picture can be shown,
 // so the graphics layer reports its failure. Until then keys come from
 // standard input. Once standard input has ended, a read that must wait, or

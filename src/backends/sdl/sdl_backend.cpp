@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window backend: shows the emulated machine in an SDL2 window, feeds it
 // keyboard and mouse input, and plays the speaker through SDL audio.
 //
@@ -52,6 +53,7 @@
 #include "backends/shared/host_input.h"
 #include "backends/shared/present.h"
 #include "backends/shared/wait_loop.h"
+#include "platform/app_icon.h"
 #include "platform/dos.h"
 #include "platform/render.h"
 
@@ -71,6 +73,20 @@ constexpr double kVolume = 0.18;
 constexpr std::int64_t kAudioIdleCloseMs = 3000;
 
 constexpr char kBgiError[] = "BGI Error: Graphics not initialized (use InitGraph)";
+
+// The game's icon, the menu entry's picture, on the window itself, for
+// window managers that do not look it up in the icon theme. 64 pixels, a
+// multiple of the icon's 16-unit raster, so a window manager's 16 or 32
+// pixel copy keeps the grid's edges sharp.
+void SetGameIcon(SDL_Window* window) {
+  constexpr int kIconSize = 64;
+  std::vector<std::uint8_t> pixels = DrawAppIcon(kIconSize);
+  SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kIconSize, kIconSize, 32, kIconSize * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+  if (icon == nullptr) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
 
 bool HasEnv(const char* name) {
   const char* value = std::getenv(name);
@@ -371,6 +387,7 @@ class SdlBackend final : public Backend, private WaitPrimitives {
     SDL_RendererInfo info{};
     accelerated_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_ACCELERATED) != 0;
     SDL_SetWindowMinimumSize(window_, kDisplayWidth / 2, kDisplayHeight / 2);
+    SetGameIcon(window_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenWidth,
                                  kScreenHeight);
     if (!texture_) return OpenFailed(SDL_GetError());

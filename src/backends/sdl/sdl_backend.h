@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The SDL2 window backend.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Key codes, code page 437 text, the BIOS buffer and the mouse queue (see
 // host_input.h).
 #include "backends/shared/host_input.h"

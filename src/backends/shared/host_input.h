@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window and the browser page share in feeding input to the
 // machine: the keys without text as BIOS codes (the extended keys as 0 and
 // their second code), typed text in code page 437, the BIOS buffer's 15

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown frame, the 4:3 fit and the pointer mapping (see present.h).
 #include "backends/shared/present.h"
 

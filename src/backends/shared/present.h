@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window and the browser page share in showing the machine: the
 // 640x350 picture in true colours with the blinking text cursor and the
 // mouse driver's arrow drawn over it (never into the machine's pages), the

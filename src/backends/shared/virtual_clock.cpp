@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual time: calendar arithmetic on milliseconds since 1970-01-01 in the
 // proleptic Gregorian calendar, with no time zone and no leap seconds.
 #include "backends/shared/virtual_clock.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual time: a run's clock that starts at a given date and time of day and
 // moves only when told to (the program's delays, its polls, script waits).
 // The headless backend runs on it always; the browser page does with ?clock=.

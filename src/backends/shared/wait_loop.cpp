@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wait loop (see wait_loop.h).
 #include "backends/shared/wait_loop.h"
 

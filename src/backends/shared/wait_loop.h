@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one wait loop of the window and the browser page, written over each
 // backend's own wait primitives. A key read blocks until a key arrives
 // (waking only for the cursor blink); a poll that finds something new, or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: shows the emulated machine on the page's canvas,
 // feeds it the page's keyboard, mouse and touch events, and plays the
 // speaker through Web Audio.

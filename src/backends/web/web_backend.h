@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser backend: the game on a page's canvas, built to WebAssembly.
 #pragma once
 

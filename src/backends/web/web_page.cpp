@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The JavaScript side of the web backend, kept small: every function here
 // does one thing to the page, the canvas, Web Audio or the file system.
 //

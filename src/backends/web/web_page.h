@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The browser page as the web backend sees it: small JavaScript functions
 // for the canvas, the layout, Web Audio, full screen, the wait that lets the
 // browser run, the page's address, its controls, and the Web Worker the

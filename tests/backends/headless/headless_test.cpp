@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The headless backend driven directly, the way the console and the mouse
 // driver call it: when each kind of event applies, how virtual time moves,
 // when the run ends, the calendar, and the shot files.

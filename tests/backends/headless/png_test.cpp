@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Screen files out and pictures in: palette PNGs that read back as the EGA
 // colours, PNGs of other kinds converted to RGB, and clear failures for
 // files that are missing, broken or absurd.

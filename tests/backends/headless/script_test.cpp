@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The script parser: every event form, the key names, and the errors with
 // their line numbers.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Input shared by the window and the browser page: key codes, typed text in
 // code page 437, the BIOS buffer's 15 places and the mouse queue that keeps
 // a quick click between two status queries.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shown frame of the window and the page: the picture in output pixels,
 // the blinking cursor on the text screen only, the arrow while the driver
 // shows it; the 4:3 fit and the way back from an output point to a pixel.
