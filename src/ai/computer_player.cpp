@@ -2,20 +2,22 @@
 // The three levels of the computer opponent, and the learned values per
 // points table they stand on.
 //
-// easy   the greedy policy on the learned line values (which line gains most
-//        in expected final points), with one placement in five at random.
-// normal Monte Carlo over the five best cells by the values, each scored by
-//        300 rollouts that finish the game with that greedy policy, the same
-//        deals for every cell.
-// hard   the same over the six best cells with 4,000 rollouts each.
+// easy   the greedy policy on the learned line values (the cell whose lines
+//        gain most), with one placement in five at random.
+// normal Monte Carlo over the 12 best cells by the values: each is scored by
+//        rollouts that place the next 6 cards with that greedy policy, then
+//        let the values score the grid, the same deals for every cell; 200
+//        rollouts each, then the better half 400 more, then the better
+//        half of those 800 more.
+// hard   the same over 16 cells, rollouts of 8 cards, 1,000 rollouts each
+//        in the first of four rounds.
 //
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
-// the built-in table were learned the same way by the build.
+// the built-in table were learned by the build, with more self-play.
 #include "ai/computer_player.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <bit>
 #include <map>
 #include <memory>
@@ -33,11 +35,13 @@ namespace {
 
 // Share of easy's placements made at random.
 constexpr double EasySlips = 0.2;
-// Rollouts per candidate cell, and candidate cells, of the two searching levels.
-constexpr int NormalRollouts = 300;
-constexpr int NormalCandidates = 5;
-constexpr int HardRollouts = 4000;
-constexpr int HardCandidates = 6;
+// The searches of the two searching levels: candidate cells, rollouts per
+// cell in the first round, rounds, cards a rollout places.
+struct Search {
+  int candidates, rollouts, rounds, depth;
+};
+constexpr Search NormalSearch{12, 200, 3, 6};
+constexpr Search HardSearch{16, 1000, 4, 8};
 
 std::mutex cacheMutex;
 std::map<PointsTable, std::shared_ptr<const Values>> cache;
@@ -133,15 +137,13 @@ Cell ChooseCell(const Situation& s, const Settings& settings) {
     cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
                                   : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else {
-    const bool hard = settings.level == Level::Hard;
+    const Search& search = settings.level == Level::Hard ? HardSearch : NormalSearch;
     SearchEffort effort;
-    effort.rollouts = Scaled(hard ? HardRollouts : NormalRollouts, settings.workPercent);
-    effort.candidates = hard ? HardCandidates : NormalCandidates;
+    effort.candidates = search.candidates;
+    effort.rollouts = Scaled(search.rollouts, settings.workPercent);
+    effort.rounds = search.rounds;
+    effort.depth = search.depth;
     effort.threads = std::max(1, settings.threads);
-    if (const char* d = std::getenv(hard ? "QG_HD" : "QG_ND")) effort.depth = std::atoi(d);
-    if (const char* d = std::getenv(hard ? "QG_HR" : "QG_NR")) effort.rollouts = Scaled(std::atoi(d), settings.workPercent);
-    if (const char* d = std::getenv(hard ? "QG_HC" : "QG_NC")) effort.candidates = std::atoi(d);
-    if (const char* d = std::getenv(hard ? "QG_HS" : "QG_NS")) effort.stages = std::atoi(d);
     effort.cancel = settings.cancel;
     cell = MonteCarloCell(turn, *values, effort, seed);
   }

@@ -70,13 +70,6 @@ HandCategory FullLineCategory(const Line& line) {
   return HasFour(line.counts) ? FourOfAKind : FullHouse;
 }
 
-HandCategory PatternCategory(int pattern) {
-  static constexpr std::array<HandCategory, PatternCount> Category = {
-      Nothing,      Nothing, Nothing, OnePair,  Nothing,      OnePair,
-      ThreeOfAKind, Nothing, OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
-  return Category[pattern];
-}
-
 int LineState(const Line& line, const Unseen& unseen, bool row) {
   const int pattern = Pattern(line);
   if (line.n == 0) return row ? OrientedCount : 0;
@@ -110,7 +103,15 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
     for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
       live += unseen.OfRank(std::countr_zero(m));
     }
-    a = std::min(3, live * 4 / (3 * line.n + 1));
+    // min(3, live * 4 / (3n + 1)), looked up: a division is slow here.
+    static constexpr auto Live = [] {
+      std::array<std::array<std::uint8_t, 16>, 5> t{};
+      for (int n = 1; n <= 4; ++n) {
+        for (int k = 0; k < 16; ++k) t[n][k] = static_cast<std::uint8_t>(std::min(3, k * 4 / (3 * n + 1)));
+      }
+      return t;
+    }();
+    a = Live[line.n][std::min(live, 15)];
   } else {
     int multi = 0;
     int single = 0;

@@ -106,7 +106,12 @@ inline int MidState(int state) { return state / 16; }
 constexpr int MidCount = StateCount / 16;
 inline int PatternOf(int state) { return state % OrientedCount / (5 * 6 * 3 * 4 * 4); }
 // The points a line of this pattern scores as it stands (pairs count early).
-HandCategory PatternCategory(int pattern);
+inline HandCategory PatternCategory(int pattern) {
+  constexpr std::array<HandCategory, PatternCount> Category = {
+      Nothing,      Nothing, Nothing, OnePair,  Nothing,      OnePair,
+      ThreeOfAKind, Nothing, OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
+  return Category[static_cast<std::size_t>(pattern)];
+}
 
 // The grid, the cards seen and what the computer knows, from a Situation's
 // board and dealt flags (card about to be placed included in dealt).

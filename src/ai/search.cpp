@@ -188,17 +188,17 @@ int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& e
   if (cells.size() == 1 || effort.rollouts <= 0) return cells.front();
   cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, effort.candidates))));
   std::vector<std::int64_t> totals(cells.size());
-  // Each stage gives the cells still in the running more rollouts (the
+  // Each round gives the cells still in the running more rollouts (the
   // same ones for every cell), then keeps the better half by their totals
   // so far; on a tie the cell the values rank higher.
   int done = 0;
   int batch = effort.rollouts;
-  for (int stage = 0; stage < std::max(1, effort.stages); ++stage) {
+  for (int round = 0; round < std::max(1, effort.rounds); ++round) {
     if (!Rollouts(turn, values, effort, seed, cells, done, done + batch, totals)) {
       return cells.front();
     }
     done += batch;
-    if (stage + 1 == std::max(1, effort.stages) || cells.size() <= 1) break;
+    if (round + 1 == std::max(1, effort.rounds) || cells.size() <= 1) break;
     std::vector<std::size_t> order(cells.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(),

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The players the levels and the benchmark are made of: random placement,
-// the one-card greedy player, flat Monte Carlo with random rollouts, and
-// Monte Carlo over the best cells by the learned values with rollouts played
-// by the greedy policy on those values. Every random number comes from the
+// the one-card greedy player, the values one card ahead, flat Monte Carlo
+// with random rollouts, and Monte Carlo over the best cells by the learned
+// values with rollouts played by the greedy policy on those values, to the
+// end or for a few cards and then scored by the values. Every random number comes from the
 // seed given, and a rollout's cards are drawn from the cards not seen yet:
 // never from the order of the real deck.
 #pragma once
@@ -33,7 +34,7 @@ struct SearchEffort {
   int depth = 0;  // cards a rollout places before the values score the grid; 0: to the end
   // Rounds of rollouts: after each the better half of the cells go on to
   // twice as many more rollouts as the round before (rollouts is the first's).
-  int stages = 1;
+  int rounds = 1;
   int threads = 1;              // the result does not depend on it
   const std::atomic<bool>* cancel = nullptr;
 };

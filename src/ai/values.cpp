@@ -22,7 +22,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
 
 #include "ai/parallel.h"
 
@@ -179,6 +178,19 @@ void PlayLearningGames(Learner& learner, int games, float step, std::uint64_t se
   }
 }
 
+// The n-th root of a (0 < a <= 1) by Newton's method with plain arithmetic,
+// which gives the same bits everywhere, where the library's pow may differ
+// in the last bit from one system to another.
+double Root(double a, int n) {
+  double x = 1.0;
+  for (int i = 0; i < 100; ++i) {
+    double power = 1.0;
+    for (int k = 1; k < n; ++k) power *= x;  // x^(n-1)
+    x -= (power * x - a) / (n * power);
+  }
+  return x;
+}
+
 // Moves every weight by the mean change of the learners that changed it,
 // slices of the weights on every thread.
 void Merge(Learner& into, const std::vector<Learner>& learners, int threads) {
@@ -214,13 +226,9 @@ Values InitialValues(const PointsTable& table) {
   return values;
 }
 
-LearnEffort DefaultLearning() { return LearnEffort{14, 48000, 1}; }
+LearnEffort DefaultLearning() { return LearnEffort{12, 40000, 1}; }
 
-LearnEffort BuiltInLearning() {
-  const char* r = std::getenv("QG_BR");
-  const char* g = std::getenv("QG_BG");
-  return LearnEffort{r ? std::atoi(r) : 40, g ? std::atoi(g) : 64000, 1};
-}
+LearnEffort BuiltInLearning() { return LearnEffort{40, 64000, 1}; }
 
 Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   std::uint64_t tableSeed = 0;
@@ -232,10 +240,11 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   const int threads = std::clamp(effort.threads, 1, Learners);
   const int games = std::max(1, effort.gamesPerRound / Learners);
   std::vector<Learner> learners(Learners);
+  const double fall = effort.rounds > 1 ? Root(LastStep / FirstStep, effort.rounds - 1) : 1.0;
+  double roundStep = FirstStep;
   for (int round = 0; round < effort.rounds; ++round) {
-    const auto step = static_cast<float>(
-        FirstStep * std::pow(LastStep / FirstStep,
-                             effort.rounds > 1 ? round / (effort.rounds - 1.0) : 0.0));
+    const auto step = static_cast<float>(roundStep);
+    roundStep *= fall;
     std::atomic<int> next{0};
     RunParallel(threads, [&](int) {
       for (int k = next++; k < Learners; k = next++) {

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // quintgr-ai-values VALUES_FILE EMBED.cpp: learns the line values of the
-// built-in points table by self-play, as the game would at start-up but with more self-play,
-// and writes them as the compact values file (what the page loads) and as a
-// C++ array of the very same bytes (what the native program embeds), so that
-// a game with the built-in points starts at once and both choose alike.
+// built-in points table by self-play, as the game would at start-up but
+// with more self-play, and writes them as the compact values file (what the
+// page loads) and as a C++ array of the very same bytes (what the native
+// program embeds), so that a game with the built-in points starts at once
+// and both choose alike.
 // Run by the build; the values depend on nothing but the table.
-#include <algorithm>
 #include <cstdio>
-#include <thread>
+#include <vector>
 
 #include "ai/parallel.h"
 #include "ai/values.h"
