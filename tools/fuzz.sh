@@ -6,14 +6,14 @@
 #                                        (the test command does this)
 #   bash tools/fuzz.sh run SECONDS [T]   each target (or just T) for SECONDS,
 #                                        all at the same time
-# Targets: score_table high_scores card_file script. The seeds are in
+# Targets: score_table high_scores card_file script game_code history. The seeds are in
 # tests/fuzz/corpus/T; what a run adds stays in build-fuzz/corpus/T. A crash,
 # a hang (10 s for one input), a leak or a sanitizer report fails the command;
 # the input that caused it lands in build-fuzz/crashes/T-*. To replay one:
 #   build-fuzz/fuzz_T build-fuzz/crashes/T-crash-...
 set -euo pipefail
 cd "$(dirname "$0")/.."
-targets=(score_table high_scores card_file script)
+targets=(score_table high_scores card_file script game_code history)
 mode="${1:-smoke}"
 seconds=15
 parallel=0

@@ -12,7 +12,8 @@
 #   bash tools/soak.sh [GAMES [BUILD_DIR]]    default 1000 games, build-soak
 #
 # Keyboard play (--no-mouse): for each placement the cursor goes from the
-# centre cell to the next empty cell with the arrow keys, then Enter.
+# centre cell to the next empty cell with the arrow keys, then Enter. Each run
+# keeps its game history in its own folder, so its growth is measured too.
 #
 # With a sanitized build (build-asan), LeakSanitizer also checks the run's
 # end; switch AddressSanitizer's quarantine off, or the freed memory it holds
@@ -100,7 +101,7 @@ run_games() {
   local start end
   start="$(date +%s.%N)"
   (cd "$dir" && exec "$program" --headless --no-mouse --mute \
-    --clock=1990-06-05T10:00:00 --script=script.txt --log=log.txt) >"$dir/out.txt" 2>&1 &
+    --clock=1990-06-05T10:00:00 --script=script.txt --log=log.txt --history=games) >"$dir/out.txt" 2>&1 &
   local pid=$! hwm=0 early=0 highest=0 last=0 samples=0 key value rss peak
   while [ -r "/proc/$pid/status" ]; do
     rss="" peak=""

@@ -44,7 +44,7 @@ set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
 foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
-             "web/loader.js=loader.js" "web/ai_worker.js=ai_worker.js"
+             "web/loader.js=loader.js" "web/challenges.js=challenges.js" "web/ai_worker.js=ai_worker.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
              "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"

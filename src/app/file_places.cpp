@@ -87,15 +87,18 @@ std::string InstalledDataFolder() {
   return platform::IsFolder(QUINTGR_INSTALLED_DATADIR) ? QUINTGR_INSTALLED_DATADIR : "";
 }
 
+std::string UserDataFolder() {
+  const std::string home = HomeFolder();
+  return UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str());
+}
+
 FilePlaces FindFilePlaces() {
   const bool cardFileNamed = ParamCount() >= 1;
   const bool hasPoints = FindFirst("quintgr.ini", AnyAttribute) == 0;
   const bool gameFolder = hasPoints && FindFirst("cards.tpg", AnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
   if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
-  const std::string home = HomeFolder();
-  const FilePlaces installed =
-      InstalledFilePlaces(dataFolder, UserDataFolderFrom(std::getenv("XDG_DATA_HOME"), home.c_str()));
+  const FilePlaces installed = InstalledFilePlaces(dataFolder, UserDataFolder());
   if (!cardFileNamed && !gameFolder) return installed;
   FilePlaces places;
   if (ParamCount() < 2 && !hasPoints) places.fallbackScoreTableFile = installed.scoreTableFile;

@@ -44,6 +44,9 @@ struct FilePlaces {
 // an absolute path either. Null stands for an unset variable.
 std::string UserDataFolderFrom(const char* xdgDataHome, const char* home);
 
+// The user's data folder for this run (HOME, else the account's home folder).
+std::string UserDataFolder();
+
 // The installed data folder that belongs to a program at exePath (the
 // compiled-in path from the bin folder to the data folder, taken from the
 // program's own folder); "" when that folder does not exist.

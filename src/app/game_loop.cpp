@@ -2,20 +2,27 @@
 // The loop of games. Each pass is one game: clear the boards, shuffle, show
 // the rules and ask the names when the players are new (reading the card
 // pictures on the first game only), then 25 turns in which both players
-// place the same card (player 2 may be the computer), the end notice, the
-// high scores, and the questions "Play again ?" and "Same Players ?". The
-// run ends here after "Play again ?" is answered No, or inside the turn input
-// when a game is aborted.
+// place the same card (player 2 may be the computer or a recorded game), the
+// end notice, the high scores, and the questions "Play again ?" and "Same
+// Players ?". The run ends here after "Play again ?" is answered No, or
+// inside the turn input when a game is aborted. Every game played to the end
+// is added to the game history before its end notice. A challenge
+// (--against) deals its recorded cards in every game of the run; a replay
+// (--replay) shows its recorded game on the board screen, without names
+// asked or scores kept, and ends the run at its end notice.
 #include "app/game_loop.h"
 
 #include <limits>
 
 #include "app/computer_turn.h"
+#include "app/game_history.h"
 #include "app/prompts.h"
 #include "app/turn_input.h"
+#include "app/turn_players.h"
 #include "app/turn_state.h"
 #include "devices/mouse.h"
 #include "game/board.h"
+#include "game/hands.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
@@ -25,69 +32,117 @@
 
 namespace quintgr {
 
-
 namespace {
 
-void MeetNewPlayers(bool computerOpponent) {
+void MeetNewPlayers(const std::optional<std::string>& secondName) {
   RestoreCrtMode();
   ShowRulesScreen();
   if (CardFilePending) ReadCardFile(CardFileName);
   CardFilePending = false;
-  AskPlayerNames(PlayerName[0], PlayerName[1], computerOpponent);
+  AskPlayerNames(PlayerName[0], PlayerName[1], secondName);
   SetGraphMode(GraphMode);
 }
 
+// The deck of a recorded game: its 25 cards first, the others after them.
+void DealRecordedCards(const DealtCards& cards) {
+  std::array<bool, 53> dealt{};
+  for (std::size_t k = 0; k < 25; ++k) {
+    Deck[k + 1] = cards[k];
+    dealt[static_cast<std::size_t>(ImageIndexOf(cards[k]))] = true;
+  }
+  std::size_t next = 26;
+  for (std::size_t k = 1; k <= 52; ++k) {
+    if (!dealt[k]) Deck[next++] = InitialDeck[k];
+  }
+}
+
 // With --deal the games of the run play deal N, N+1, ... (after the last
-// deal number, 1 again); otherwise the shuffle is seeded from the time of day.
-void ShuffleForGame(std::int32_t& dealNumber) {
-  if (dealNumber > 0) {
+// deal number, 1 again); otherwise the shuffle is seeded from the time of
+// day. A challenge deals the recorded cards every time.
+void ShuffleForGame(std::int32_t& dealNumber, const std::optional<PlayerGame>& challenge) {
+  if (challenge) {
+    DealRecordedCards(challenge->cards);
+    GameDeal = challenge->deal;
+  } else if (dealNumber > 0) {
+    GameDeal = dealNumber;
     ShuffleDeal(dealNumber);
     dealNumber = dealNumber == std::numeric_limits<std::int32_t>::max() ? 1 : dealNumber + 1;
   } else {
+    GameDeal = 0;
     ShuffleDeck();
   }
   GameSeed = RandSeed;
 }
 
-void PlayTurns(bool computerOpponent) {
+void PlayTurns() {
   for (TurnNumber = 1; TurnNumber <= 25; ++TurnNumber) {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
-      const bool computer = CurrentPlayer == 1 && computerOpponent;
-      CellChosen = false;
-      if (computer) {
-        PickCellByComputer();
-      } else if (MousePresent) {
-        PickCellByMouse();
-      } else {
-        PickCellByKeys();
-      }
+      if (TurnPlayers[static_cast<std::size_t>(CurrentPlayer)] == TurnPlayer::Nobody) continue;
+      PickCell(CurrentPlayer);
+      PlacedCells[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(TurnNumber - 1)] =
+          PlacementOf(CellColumn, CellRow);
       PlaceCard(CurrentPlayer, CurrentImage, CellColumn, CellRow);
       RescorePlayer(CurrentPlayer);
       DrawScores(CurrentPlayer);
-      if (computer) ComputerPause();
+      AfterPlacement(CurrentPlayer);
     }
   }
+}
+
+// The recorded game on the board screen, then its end notice; the high
+// scores and the history are not touched.
+[[noreturn]] void PlayReplay(const GameRecord& replay, bool oneSide) {
+  ClearBoards();
+  DealRecordedCards(replay.cards);
+  ScoreTable = replay.table;
+  for (std::size_t p = 0; p < 2; ++p) PlayerName[p] = oneSide && p == 1 ? std::string() : replay.players[p].name;
+  // On the text screen, as before the first game, so that a card file that
+  // cannot be read is reported where it can be seen.
+  RestoreCrtMode();
+  ReadCardFile(CardFileName);
+  CardFilePending = false;
+  SetGraphMode(GraphMode);
+  if (MousePresent) SetPointerPosition(320, 220);
+  DrawBoardScreen();
+  PlayTurns();
+  ShowEndNotice();
+  CloseGraph();
+  Halt(0);
+}
+
+// The deal of the date of the run: 20261224 on 24 December 2026.
+std::int32_t DealOfToday() {
+  const DosDate d = GetDate();
+  return d.year * 10000 + d.month * 100 + d.day;
 }
 
 }  // namespace
 
 void RunGameLoop(const Settings& settings) {
-  const bool computerOpponent = settings.computer.has_value();
+  SetUpTurnPlayers(settings);
+  if (settings.replay) PlayReplay(*settings.replay, settings.replayOneSide);
+  // Player 2's name when it is not asked: the computer's, the recorded player's.
+  const std::optional<std::string> secondName = settings.against    ? settings.against->player.name
+                                                : settings.computer ? std::optional<std::string>(ComputerName)
+                                                                    : std::nullopt;
   // The next game's deal number, 1..2^31-1; 0: shuffle by the time of day.
-  std::int32_t dealNumber = settings.deal;
+  std::int32_t dealNumber = settings.dealToday ? DealOfToday() : settings.deal;
   PlayAgain = true;
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
-    ShuffleForGame(dealNumber);
-    if (!SamePlayers) MeetNewPlayers(computerOpponent);
+    ShuffleForGame(dealNumber, settings.against);
+    if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
-    PlayTurns(computerOpponent);
+    PlayTurns();
+    const GameRecord record = RecordOfThisGame(settings);
+    AddToHistory(record);
+    if (GameRecorded) GameRecorded(record);
     ShowEndNotice();
-    UpdateHighScores(computerOpponent);
+    UpdateHighScores(secondName.has_value());
     PlayAgain = AskPlayAgain();
     if (PlayAgain) SamePlayers = AskSamePlayers();
   }

@@ -6,7 +6,10 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "app/game_history.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/headless/headless.h"
@@ -81,6 +84,16 @@ int main(int argc, char** argv) {
     std::cout << "quintgr " QUINTGR_VERSION "\n" << std::flush;
     Halt(0);
   }
+
+  quintgr::SetUpHistory(settings);
+  if (settings.games) {
+    std::vector<quintgr::GameRecord> games;
+    if (!quintgr::ReadHistory(quintgr::HistoryFileName, games, error)) BadCommandLine(error, false);
+    if (games.empty()) std::cerr << "quintgr: no games in the history yet\n" << std::flush;
+    quintgr::PrintGames(games, *settings.games);
+    Halt(0);
+  }
+  if (!quintgr::FindReplay(settings, error)) BadCommandLine(error, false);
 
   std::unique_ptr<platform::Backend> backend;
   if (settings.headless) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/file_places.h"
+#include "game/game_code.h"
 
 namespace quintgr {
 
@@ -17,37 +18,19 @@ bool ParseNumber(std::string_view text, int& value) {
   return ec == std::errc() && end == text.data() + text.size();
 }
 
-bool IsLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
-
-int DaysInMonth(int year, int month) {
-  static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
 // YYYY-MM-DDTHH:MM:SS, each field exactly its width of digits.
 bool ParseClock(std::string_view text, platform::DateTime& t) {
-  static constexpr std::string_view kShape = "dddd-dd-ddTdd:dd:dd";
-  if (text.size() != kShape.size()) return false;
-  for (std::size_t i = 0; i < kShape.size(); ++i) {
-    bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return false;
-  }
-  const auto field = [&](std::size_t at, std::size_t len) {
-    int v = 0;
-    for (std::size_t i = at; i < at + len; ++i) v = v * 10 + (text[i] - '0');
-    return v;
-  };
+  const std::optional<RecordTime> r = ParseRecordTime(text);
+  if (!r) return false;
   t = platform::DateTime{};
-  t.year = field(0, 4);
-  t.month = field(5, 2);
-  t.day = field(8, 2);
-  t.hour = field(11, 2);
-  t.minute = field(14, 2);
-  t.second = field(17, 2);
+  t.year = r->year;
+  t.month = r->month;
+  t.day = r->day;
+  t.hour = r->hour;
+  t.minute = r->minute;
+  t.second = r->second;
   t.hundredths = 0;
-  if (t.month < 1 || t.month > 12) return false;
-  if (t.day < 1 || t.day > DaysInMonth(t.year, t.month)) return false;
-  return t.hour <= 23 && t.minute <= 59 && t.second <= 59;
+  return true;
 }
 
 // Where the files are found, with this program's installed data folder.
@@ -66,7 +49,8 @@ std::string FilesHelp() {
          (installed.empty() ? std::string("PREFIX/share/quintgr (this program is not installed)") : installed) +
          "\n"
          "and keeps the high scores in quintgr.hi in the user's data folder; it writes\n"
-         "nothing to the current folder.\n";
+         "nothing to the current folder. The game history quintgr.games is kept in the\n"
+         "user's data folder in both cases.\n";
 }
 
 // How an option takes its value: none, an optional one, or a required one.
@@ -89,6 +73,18 @@ struct OptionRow {
 bool BadValue(std::string& error, std::string_view name, std::string_view value, std::string_view wanted) {
   error = "bad value for --" + std::string(name) + ": \"" + std::string(value) + "\" (" + std::string(wanted) + ")";
   return false;
+}
+
+// The game of a code given to --name; false with the reason why it is none.
+bool GameOfCode(std::string_view name, std::string_view code, std::optional<PlayerGame>& game, std::string& error) {
+  PlayerGame decoded;
+  std::string why;
+  if (!DecodeGameCode(code, decoded, why)) {
+    error = "bad value for --" + std::string(name) + ": " + why;
+    return false;
+  }
+  game = decoded;
+  return true;
 }
 
 // The options, in the order the usage text lists them.
@@ -149,13 +145,58 @@ constexpr OptionRow kOptions[] = {
      },
      "normal"},
     {"deal", Form::Value, "N",
-     "play deal N (1 to 2147483647), the same 25 cards on any\nmachine; the next game plays deal N+1", true,
+     "play deal N (1 to 2147483647), the same 25 cards on any\n"
+     "machine; the next game plays deal N+1; --deal=today: the\ndate's deal, numbered YYYYMMDD",
+     true,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;
-       if (!ParseNumber(v, n) || n < 1) return BadValue(error, "deal", v, "a whole number from 1 to 2147483647");
+       if (v == "today") {
+         s.dealToday = true;
+         return true;
+       }
+       if (!ParseNumber(v, n) || n < 1) {
+         return BadValue(error, "deal", v, "a whole number from 1 to 2147483647, or today");
+       }
        s.deal = n;
        return true;
      }},
+    {"games", Form::MaybeValue, "N",
+     "print the last N games of the history (default 10) and\n"
+     "exit: number, date, each player's name, total and code",
+     false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (!ParseNumber(v, n) || n < 1) return BadValue(error, "games", v, "a whole number from 1");
+       s.games = n;
+       return true;
+     },
+     "10"},
+    {"against", Form::Value, "CODE",
+     "play the game of a code: you are player 1 with its cards,\n"
+     "player 2 places them as the recorded player did",
+     true,
+     [](std::string_view v, Settings& s, std::string& error) { return GameOfCode("against", v, s.against, error); }},
+    {"replay", Form::Value, "CODE",
+     "play a recorded game back, a card a second (a key or a\n"
+     "click goes faster); --replay=N: the Nth last game of the\nhistory, 1 the last",
+     true,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (ParseNumber(v, n)) {
+         if (n < 1) return BadValue(error, "replay", v, "1 is the last game played");
+         s.replayNumber = n;
+         return true;
+       }
+       return GameOfCode("replay", v, s.replayCode, error);
+     }},
+    {"history", Form::Value, "FILE",
+     "keep the game history in FILE (default: quintgr.games in\nthe user's data folder)", false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.history = v;
+       return true;
+     }},
+    {"no-history", Form::Flag, "", "keep no game history", false,
+     [](std::string_view, Settings& s, std::string&) { return s.noHistory = true; }},
 };
 
 const OptionRow* FindOption(std::string_view name) {
@@ -184,6 +225,21 @@ std::string OptionsHelp() {
 }
 
 }  // namespace
+
+bool CheckCombination(const Settings& s, std::string& error) {
+  const bool replay = s.replayCode || s.replayNumber > 0;
+  const bool deal = s.deal > 0 || s.dealToday;
+  const char* clash = replay && s.against                 ? "--replay and --against"
+                      : replay && s.computer              ? "--replay and --computer"
+                      : replay && deal                    ? "--replay and --deal"
+                      : s.against && s.computer           ? "--against and --computer"
+                      : s.against && deal                 ? "--against and --deal"
+                      : !s.history.empty() && s.noHistory ? "--history and --no-history"
+                                                          : nullptr;
+  if (!clash) return true;
+  error = std::string(clash) + " cannot be used together";
+  return false;
+}
 
 bool AddressOption(std::string_view name) {
   const OptionRow* row = FindOption(name);
@@ -225,7 +281,12 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
     if (!row->apply(value, settings, error)) return false;
   }
   for (; i < argc; ++i) settings.positional.emplace_back(argv[i]);
-  return true;
+  // "--games N" as well as "--games=N".
+  if (settings.games && !settings.positional.empty()) {
+    int n = 0;
+    if (ParseNumber(settings.positional.front(), n) && n >= 1) settings.games = n;
+  }
+  return CheckCombination(settings, error);
 }
 
 std::string UsageText() {

@@ -16,6 +16,9 @@ namespace quintgr {
 // False with a one-line message in error for an unknown option or bad value.
 bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error);
 std::string UsageText();
+// False, with the reason, when the settings ask for two things that exclude
+// each other (a replay and a challenge, a challenge and a deal ...).
+bool CheckCombination(const Settings& settings, std::string& error);
 // Whether the page's address may give the option name (without "--").
 bool AddressOption(std::string_view name);
 

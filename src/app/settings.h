@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "game/game_record.h"
 #include "platform/backend.h"
 
 namespace quintgr {
@@ -21,12 +22,23 @@ struct Settings {
   int scale = 2;
   std::string script, dump = ".", log;
   std::optional<platform::DateTime> clock;
-  std::optional<ai::Level> computer;  // --computer: player 2 is the computer
-  std::int32_t deal = 0;              // --deal: the first game's deal number; 0 for the time of day
+  std::optional<ai::Level> computer;     // --computer: player 2 is the computer
+  std::int32_t deal = 0;                 // --deal: the first game's deal number; 0 for the time of day
+  bool dealToday = false;                // --deal=today: the date's number, YYYYMMDD
+  std::string history;                   // --history: the game history file instead of the default one
+  bool noHistory = false;                // --no-history
+  std::optional<int> games;              // --games[=N]: print the last N games and end
+  std::optional<PlayerGame> against;     // --against=CODE: player 2 plays this recorded game
+  std::optional<PlayerGame> replayCode;  // --replay=CODE
+  int replayNumber = 0;                  // --replay=N: the Nth last game of the history
   std::vector<std::string> positional;
   // Not an option: QUINTGR_AI_WORK, the share (1..100) of its level's work
   // the computer does, so that tests of whole games stay quick.
   int computerWorkPercent = 100;
+  // Not an option: the game --replay plays back, the code's or the one read
+  // from the history at start (game_setup.h); a code's fills one side.
+  std::optional<GameRecord> replay;
+  bool replayOneSide = false;
 };
 
 }  // namespace quintgr

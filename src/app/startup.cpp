@@ -17,8 +17,10 @@
 #include "app/computer_turn.h"
 #include "app/file_places.h"
 #include "app/game_loop.h"
+#include "app/turn_players.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "game/hands.h"
 #include "game/score_table_file.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
@@ -87,6 +89,8 @@ void RunProgram(const Settings& settings) {
   } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
     std::cerr << LoneLineFeedWarning(ScoreTableFileName) << '\n' << std::flush;
   }
+  // A recorded game is played by the points it was played by.
+  if (settings.against) ScoreTable = settings.against->table;
   if (settings.computer) PrepareComputerPlayer({*settings.computer, settings.computerWorkPercent, !settings.headless});
 
   StartGraphics();

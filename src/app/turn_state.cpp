@@ -18,6 +18,8 @@ ImageIndex CurrentImage = 0;
 int CurrentPlayer = 0;
 bool CellChosen = false;
 int CellColumn = 3, CellRow = 3;
+std::int32_t GameDeal = 0;
+std::array<Placements, 2> PlacedCells{};
 
 int PreviousColumn = 3, PreviousRow = 3;
 std::uint8_t LastKey = NoKey;

@@ -6,10 +6,12 @@
 // design name.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "game/cards.h"
+#include "game/game_record.h"
 
 namespace quintgr {
 
@@ -28,6 +30,10 @@ extern ImageIndex CurrentImage;
 extern int CurrentPlayer;
 extern bool CellChosen;
 extern int CellColumn, CellRow;
+// The game's deal number (0 when it was shuffled by the time of day) and the
+// cell each card went to, per player: what its record keeps.
+extern std::int32_t GameDeal;
+extern std::array<Placements, 2> PlacedCells;
 
 // The turn's input: the keyboard cursor's last cell, the last key, and the
 // pointer and buttons of the last click.

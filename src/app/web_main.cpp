@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 // Program entry of the browser build: the options come from the page's
 // address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
-// ?deal=N: the options table's address options, checked as on the command
-// line; anything else is ignored with a message in the browser's console).
-// The deck and the points file are fetched from beside the page into /game,
-// the current folder, so that the game names them as the player knows them;
-// the high-score file lives in /scores, which the browser keeps between
-// visits.
+// ?deal=N or today, ?against=CODE, ?replay=CODE or N: the options table's
+// address options, checked as on the command line; anything else is ignored
+// with a message in the browser's console, and a refused code is also told
+// below the picture). The deck and the points file are fetched from beside
+// the page into /game, the current folder, so that the game names them as
+// the player knows them; the high-score file and the game history live in
+// /scores, which the browser keeps between visits. After each game the page
+// offers a challenge link for each person who played.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,16 +16,27 @@
 #include <string>
 #include <vector>
 
+#include "app/game_history.h"
+#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
+#include "game/game_code.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/render.h"
 #include "scores/high_scores.h"
 
 namespace {
+
+// A refused value is named in the console, and below the picture too when
+// the player may have come by a link (a mistyped or cut code).
+void Refused(const std::string& what) {
+  platform::web::ConsoleMessage("quintgr: " + what);
+  platform::web::ShowNotice(what);
+}
 
 quintgr::Settings SettingsFromAddress() {
   quintgr::Settings settings;
@@ -39,11 +52,26 @@ quintgr::Settings SettingsFromAddress() {
     std::string program = "quintgr";
     char* argv[] = {program.data(), arg.data(), nullptr};
     std::string error;
-    if (!quintgr::ParseOptions(2, argv, settings, error)) {
-      platform::web::ConsoleMessage("quintgr: ignoring \"" + line + "\" in the address: " + error);
+    // On a copy, so that a value refused (or clashing with one before it) changes nothing.
+    quintgr::Settings one = settings;
+    if (quintgr::ParseOptions(2, argv, one, error)) {
+      settings = one;
+    } else {
+      Refused("ignoring \"" + line + "\" in the address: " + error);
     }
   }
   return settings;
+}
+
+// After each game, a challenge link for each person who played.
+void OfferChallenges(const quintgr::GameRecord& game) {
+  std::string lines;
+  for (int p = 0; p < 2; ++p) {
+    const quintgr::RecordedPlayer& player = game.players[static_cast<std::size_t>(p)];
+    if (player.kind != quintgr::PlayerKind::Person) continue;
+    lines += platform::Cp437ToUtf8(player.name) + "\t" + quintgr::EncodeGameCode(game.Player(p)) + "\n";
+  }
+  platform::web::ShowChallenges(lines);
 }
 
 }  // namespace
@@ -55,7 +83,12 @@ int main() {
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
   quintgr::HighScoreFileName = "/scores/quintgr.hi";
-  const quintgr::Settings settings = SettingsFromAddress();
+  quintgr::Settings settings = SettingsFromAddress();
+  settings.history = "/scores/quintgr.games";
+  quintgr::SetUpHistory(settings);
+  std::string error;
+  if (!quintgr::FindReplay(settings, error)) Refused(error);
+  quintgr::GameRecorded = OfferChallenges;
   SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));

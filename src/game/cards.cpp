@@ -39,22 +39,38 @@ int SuitOf(ImageIndex index) { return (index - 1) / 13 + 1; }
 
 int RankOf(ImageIndex index) { return (index - 1) % 13 + 2; }
 
+namespace {
+
+// The 50 exchanges, from InitialDeck, with any draw of 0..n-1.
+template <typename Draw>
+std::array<CardCode, 53> Shuffled(Draw draw) {
+  std::array<CardCode, 53> deck = InitialDeck;
+  for (int i = 52; i >= 3; --i) {
+    int j = 0;
+    while (j == 0) j = draw(i - 1);
+    std::swap(deck[j], deck[i]);
+  }
+  return deck;
+}
+
+}  // namespace
+
 void ShuffleDeck(RandomDraw draw) {
   if (draw == nullptr) {
     Randomize();
     draw = PlatformDraw;
   }
-  Deck = InitialDeck;
-  for (int i = 52; i >= 3; --i) {
-    int j = 0;
-    while (j == 0) j = draw(i - 1);
-    std::swap(Deck[j], Deck[i]);
-  }
+  Deck = Shuffled(draw);
 }
 
 void ShuffleDeal(std::int32_t deal) {
   RandSeed = static_cast<std::uint32_t>(deal);
   ShuffleDeck(Random);
+}
+
+std::array<CardCode, 53> DealDeck(std::int32_t deal) {
+  std::uint32_t seed = static_cast<std::uint32_t>(deal);
+  return Shuffled([&seed](int n) { return RandomWith(seed, n); });
 }
 
 }  // namespace quintgr

@@ -31,5 +31,8 @@ void ShuffleDeck(RandomDraw draw = nullptr);
 // Deal number N (1..2^31-1): the same shuffle, with the generator seeded with
 // N instead of the time of day, so deal N is the same 25 cards everywhere.
 void ShuffleDeal(std::int32_t deal);
+// The deck deal N leaves (entries 1..52), worked out aside: neither Deck nor
+// the generator of the game is touched.
+std::array<CardCode, 53> DealDeck(std::int32_t deal);
 
 }  // namespace quintgr

@@ -136,11 +136,13 @@ void Randomize() {
              static_cast<std::uint32_t>(t.second) << 8 | static_cast<std::uint32_t>(t.hundredths);
 }
 
-int Random(int n) {
+int RandomWith(std::uint32_t& seed, int n) {
   if (n <= 0) return 0;
-  RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<int>((static_cast<std::uint64_t>(RandSeed) * static_cast<std::uint64_t>(n)) >> 32);
+  seed = seed * 134775813u + 1u;
+  return static_cast<int>((static_cast<std::uint64_t>(seed) * static_cast<std::uint64_t>(n)) >> 32);
 }
+
+int Random(int n) { return RandomWith(RandSeed, n); }
 
 int Val(std::string_view text, long& value) {
   value = 0;

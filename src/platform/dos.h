@@ -45,6 +45,9 @@ extern int ExitCode;
 // Pseudo-random numbers: Random(n) is uniform in 0..n-1 (n >= 1).
 void Randomize();  // reseed from the time of day
 int Random(int n);
+// The same generator on a state of the caller's own, for work that must not
+// disturb the program's (a deal worked out from its number).
+int RandomWith(std::uint32_t& seed, int n);
 // The generator's state, as the old run-time exposed it (set it to replay).
 extern std::uint32_t RandSeed;
 

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -71,11 +72,13 @@ void RemoveStaleTemps(const std::string& target) {
   ::closedir(dir);
 }
 
-bool WriteAll(int fd, std::string_view data, long failAfter) {
+// Writes data to fd; with failAfter >= 0 the write fails once that many
+// bytes in all (counted in written) have gone.
+bool WriteAll(int fd, std::string_view data, long failAfter, std::size_t& written) {
   std::size_t limit = data.size();
   bool injected = false;
-  if (failAfter >= 0 && static_cast<std::size_t>(failAfter) < limit) {
-    limit = static_cast<std::size_t>(failAfter);
+  if (failAfter >= 0 && written + limit > static_cast<std::size_t>(failAfter)) {
+    limit = static_cast<std::size_t>(failAfter) > written ? static_cast<std::size_t>(failAfter) - written : 0;
     injected = true;
   }
   std::size_t done = 0;
@@ -85,6 +88,7 @@ bool WriteAll(int fd, std::string_view data, long failAfter) {
     if (n <= 0) return false;
     done += static_cast<std::size_t>(n);
   }
+  written += done;
   return !injected;
 }
 
@@ -160,6 +164,10 @@ std::string LinkTarget(const std::string& path) {
 }  // namespace
 
 bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter) {
+  return ReplaceFileWith(path, [bytes](const PutBytes& put) { return put(bytes); }, failAfter);
+}
+
+bool ReplaceFileWith(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter) {
   // Through a symbolic link the file goes where the link points, even when
   // nothing is there yet: renaming over the link itself would replace it.
   const std::string target = LinkTarget(path);
@@ -182,7 +190,8 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter
   // The new file keeps the old one's permissions; failing to set them is no
   // reason to lose its contents.
   (void)::fchmod(fd, mode);
-  bool ok = WriteAll(fd, bytes, failAfter);
+  std::size_t written = 0;
+  bool ok = write([&](std::string_view bytes) { return WriteAll(fd, bytes, failAfter, written); });
   ok = ok && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && std::rename(temp.data(), target.c_str()) == 0;
@@ -199,6 +208,94 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter
     ::close(dirFd);
   }
   return true;
+}
+
+namespace {
+
+// How long an addition waits for another program's.
+constexpr int kLockTries = 200;
+constexpr int kLockStepMs = 10;
+
+int OpenForReading(const std::string& path, int create = 0) {
+  return ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | create, 0666);
+}
+
+// The file opened and locked. The program that held the lock may have
+// replaced the file meanwhile: the new one is opened then. -1 when it cannot
+// be opened.
+int OpenLocked(const std::string& path) {
+  for (int attempt = 0; attempt < kLockTries; ++attempt) {
+    const int fd = OpenForReading(path, O_CREAT);
+    if (fd < 0) return -1;
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK) return fd;  // no locks on this file system
+      ::close(fd);
+      ::usleep(kLockStepMs * 1000);
+      continue;
+    }
+    struct stat opened {};
+    struct stat now {};
+    if (::fstat(fd, &opened) == 0 && ::stat(path.c_str(), &now) == 0 && opened.st_dev == now.st_dev &&
+        opened.st_ino == now.st_ino) {
+      return fd;
+    }
+    ::close(fd);
+  }
+  return OpenForReading(path);
+}
+
+// Whether fd is a regular file of at most maxSize bytes.
+bool RegularWithin(int fd, std::uintmax_t maxSize) {
+  struct stat st {};
+  return ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<std::uintmax_t>(st.st_size) <= maxSize;
+}
+
+}  // namespace
+
+ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::string& bytes) {
+  const int fd = OpenForReading(path);
+  if (fd < 0) return errno == ENOENT ? ReadResult::Missing : ReadResult::Unreadable;
+  bool ok = RegularWithin(fd, maxSize);
+  char buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    bytes.append(buf, static_cast<std::size_t>(n));
+    ok = bytes.size() <= maxSize;  // it may have grown since
+  }
+  ::close(fd);
+  return ok ? ReadResult::Read : ReadResult::Unreadable;
+}
+
+AppendResult AppendToFile(const std::string& path, const std::function<std::string(std::optional<char> last)>& tail,
+                          std::uintmax_t maxSize) {
+  // The lock is held until the new file has replaced the old one.
+  const int fd = OpenLocked(path);
+  if (fd < 0) return AppendResult::Unreadable;
+  if (!RegularWithin(fd, maxSize)) {
+    ::close(fd);
+    return AppendResult::Unreadable;
+  }
+  const auto write = [&](const PutBytes& put) {
+    char buf[65536];
+    std::optional<char> last;
+    for (;;) {
+      const ssize_t n = ::read(fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return false;
+      if (n == 0) break;
+      if (!put(std::string_view(buf, static_cast<std::size_t>(n)))) return false;
+      last = buf[n - 1];
+    }
+    return put(tail(last));
+  };
+  const bool done = ReplaceFileWith(path, write);
+  ::close(fd);
+  return done ? AppendResult::Done : AppendResult::Failed;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,27 @@ bool MakeFolders(const std::string& folder);
 // anything fails. failAfter, when 0 or more, makes the write fail after that
 // many bytes (for tests).
 bool ReplaceFile(const std::string& path, std::string_view bytes, long failAfter = -1);
+// The same with the bytes given piece by piece, for a file too long to hold
+// (the game history, copied with its new line): write hands each piece to
+// put, which is false when it could not be written, and is false itself
+// when the bytes could not be made; either keeps the old file.
+using PutBytes = std::function<bool(std::string_view bytes)>;
+bool ReplaceFileWith(const std::string& path, const std::function<bool(const PutBytes&)>& write, long failAfter = -1);
+
+// The whole of a regular file of at most maxSize bytes, into bytes.
+enum class ReadResult { Read, Missing, Unreadable };
+ReadResult ReadWholeFile(const std::string& path, std::uintmax_t maxSize, std::string& bytes);
+
+// Adds tail(last) at the end of the file at path (last: the old file's last
+// byte, none for an empty or new file), all or nothing: the file is rewritten as
+// ReplaceFileWith does, the old bytes copied a piece at a time. Programs
+// adding to one file at the same time take turns (a lock on the file, given
+// up after two seconds rather than hang), so that none rewrites it without
+// the others' additions. A missing file is made. Unreadable (and nothing
+// changed) for something there that is no regular file, cannot be read or
+// is over maxSize; Failed (and nothing changed) when the rewrite fails.
+enum class AppendResult { Done, Unreadable, Failed };
+AppendResult AppendToFile(const std::string& path, const std::function<std::string(std::optional<char> last)>& tail,
+                          std::uintmax_t maxSize);
 
 }  // namespace platform

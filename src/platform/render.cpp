@@ -79,6 +79,15 @@ std::string TextScreenUtf8(const Machine& m) {
   return out;
 }
 
+std::string Cp437ToUtf8(std::string_view text) {
+  std::string out;
+  for (char ch : text) {
+    const auto code = static_cast<std::uint8_t>(ch);
+    AppendUtf8(out, code == 0 ? U' ' : Cp437ToUnicode(code));
+  }
+  return out;
+}
+
 char32_t Cp437ToUnicode(std::uint8_t code) { return kCp437[code]; }
 
 int UnicodeToCp437(char32_t c) {

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/machine.h"
@@ -25,6 +26,9 @@ std::vector<std::uint8_t> RenderScreen(const Machine& m);
 // The text screen as 25 lines of 80 characters, code page 437 as UTF-8
 // (code 0 as a space), each ending with a line feed.
 std::string TextScreenUtf8(const Machine& m);
+
+// Code page 437 text (a player's name) as UTF-8, code 0 as a space.
+std::string Cp437ToUtf8(std::string_view text);
 
 // Code page 437 <-> Unicode.
 char32_t Cp437ToUnicode(std::uint8_t code);

@@ -112,7 +112,7 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
   return platform::ReplaceFile(path, content, HighScoreWriteFailAfter);
 }
 
-void UpdateHighScores(bool computerOpponent) {
+void UpdateHighScores(bool onlyFirst) {
   const int total1 = Scores[0].Total;
   const int total2 = Scores[1].Total;
   HighScoreList list{};
@@ -120,9 +120,10 @@ void UpdateHighScores(bool computerOpponent) {
   if (FindFirst(HighScoreFileName, 63) != 0) {
     const HighScoreEntry first{Scores[0].Total, DateText, PlayerName[0]};
     const HighScoreEntry second{Scores[1].Total, DateText, PlayerName[1]};
-    // The computer's results are never entered: they would soon fill the
-    // list with its own games.
-    if (computerOpponent) {
+    // The computer's results are never entered (they would soon fill the
+    // list with its own games), nor a recorded player's (played before, and
+    // entered then).
+    if (onlyFirst) {
       list[1] = first;
     } else {
       list[1] = total1 > total2 ? first : second;
@@ -135,10 +136,10 @@ void UpdateHighScores(bool computerOpponent) {
     // with a list that lacks its entries.
     if (!readable && platform::PathExists(HighScoreFileName)) replace = false;
     MergeHighScore(list, total1, DateText, PlayerName[0]);
-    if (!computerOpponent) MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (!onlyFirst) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && platform::MakeFolders(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
-  DrawHighScorePanel(list, computerOpponent ? 1 : 2);
+  DrawHighScorePanel(list, onlyFirst ? 1 : 2);
 }
 
 }  // namespace quintgr

@@ -38,8 +38,8 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;
 
-// Merges the game's totals into the high-score file; against the computer
-// only player 1's total goes in.
-void UpdateHighScores(bool computerOpponent = false);
+// Merges the game's totals into the high-score file; with onlyFirst (player
+// 2 is the computer or a recorded game) only player 1's total goes in.
+void UpdateHighScores(bool onlyFirst = false);
 
 }  // namespace quintgr

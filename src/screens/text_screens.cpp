@@ -93,13 +93,13 @@ void ShowRulesScreen() {
   Write(RuleRow(BottomLeft, Horizontal, BottomRight));
 }
 
-void AskPlayerNames(std::string& first, std::string& second, bool computerSecond) {
+void AskPlayerNames(std::string& first, std::string& second, const std::optional<std::string>& secondName) {
   first = AskName(22, "Please enter the name of Player 1 : ");
-  if (computerSecond) {
+  if (secondName) {
     GotoXY(5, 23);
     Write(std::string_view("Please enter the name of Player 2 : "));
-    WriteLn(ComputerName);
-    second = ComputerName;
+    WriteLn(*secondName);
+    second = *secondName;
     return;
   }
   second = AskName(23, "Please enter the name of Player 2 : ");

@@ -9,6 +9,7 @@
 // of a points file: a home folder with a deck of its own still plays.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <algorithm>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,7 @@ int UsedPlaces(const std::string& content) {
 std::vector<std::string> FolderEntries(const fs::path& folder) {
   std::vector<std::string> names;
   for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
   return names;
 }
 
@@ -191,7 +193,7 @@ TEST_F(Installed, HighScoresAreKeptInTheUsersDataFolder) {
     EXPECT_TRUE(FolderEntries(run + "/here").empty()) << "nothing is written to the current folder";
     ASSERT_TRUE(e2e::FileExists((folder / "quintgr.hi").string()));
     EXPECT_EQ(Mode(folder), 0700u);
-    EXPECT_EQ(FolderEntries(folder), std::vector<std::string>{"quintgr.hi"});
+    EXPECT_EQ(FolderEntries(folder), (std::vector<std::string>{"quintgr.games", "quintgr.hi"}));
     EXPECT_EQ(UsedPlaces(e2e::ReadFile((folder / "quintgr.hi").string())), 2);
 
     // A second run reads the list back and adds to it.
@@ -296,7 +298,10 @@ TEST_F(Installed, TheGameFolderWorksAsOfOld) {
   e2e::RunResult r = Play(Program(), env, GameScript("Ann", "Bob"));
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(UsedPlaces(e2e::ReadFile(run + "/here/quintgr.hi")), 2);
-  EXPECT_TRUE(FolderEntries(run + "/home").empty()) << "no user data folder is made";
+  // The folder keeps what a game folder held in 1990; the game history goes
+  // to the user's data folder.
+  EXPECT_EQ(FolderEntries(run + "/here"), (std::vector<std::string>{"cards.tpg", "quintgr.hi", "quintgr.ini"}));
+  EXPECT_EQ(FolderEntries(run + "/home/.local/share/quintgr"), std::vector<std::string>{"quintgr.games"});
 
   // A card file named on the command line: the names given, as of old.
   const std::string other = NewRun("installed-named");

@@ -19,29 +19,6 @@ using e2e::Count;
 using e2e::RunInWindow;
 using e2e::WindowRun;
 
-// The differences between a 640x480 shot of the window, scaled back to
-// 640x350 with the renderer's rows, and a headless shot, outside the clock
-// (which shows the time of the run); "" when there are none.
-std::string CompareWithHeadlessButTheClock(const std::string& windowPng, const std::string& headlessPng) {
-  platform::RgbImage win, ref;
-  std::string error;
-  if (!platform::ReadRgbPng(windowPng, win, error)) return "window shot: " + error;
-  if (!platform::ReadRgbPng(headlessPng, ref, error)) return "headless shot: " + error;
-  if (win.width != 640 || win.height != 480 || ref.width != 640 || ref.height != 350) return "wrong sizes";
-  int differing = 0;
-  std::ostringstream first;
-  for (int y = 0; y < 350; ++y) {
-    const int wy = (2 * y + 1) * 480 / 700;
-    for (int x = 0; x < 640; ++x) {
-      if (x >= 446 && x <= 484 && y <= 27) continue;
-      const platform::Rgb a = win.pixels[static_cast<std::size_t>(wy * 640 + x)];
-      const platform::Rgb b = ref.pixels[static_cast<std::size_t>(y * 640 + x)];
-      if ((a.r != b.r || a.g != b.g || a.b != b.b) && differing++ < 5) first << " (" << x << "," << y << ")";
-    }
-  }
-  return differing == 0 ? "" : std::to_string(differing) + " pixels differ:" + first.str();
-}
-
 TEST(WindowComputer, KeysTypedDuringItsTurnWaitForPlayerOne) {
   SKIP_WITHOUT_X_TOOLS();
   const std::string dir = e2e::MakeGameDirWithPoints("window-computer-keys");
@@ -67,7 +44,7 @@ finish
       ref, {"--no-mouse", "--computer=easy", "--deal=5"},
       "type Ann\nkey Enter\nkey Enter\nkey Right\nkey Enter\nkey Right\nkey Right\nkey Enter\nwait 0\nshot board\n");
   ASSERT_EQ(headless.exitCode, 3) << headless.err;
-  EXPECT_EQ(CompareWithHeadlessButTheClock(dir + "/wthree.png", ref + "/board.png"), "");
+  EXPECT_EQ(e2e::CompareWithHeadless(dir + "/wthree.png", ref + "/board.png", {e2e::kClockBox}), "");
 }
 
 // Closing the window while the computer thinks (the hard level thinks

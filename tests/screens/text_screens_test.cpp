@@ -142,7 +142,7 @@ TEST_F(TextScreensTest, AgainstTheComputerTheSecondNameIsShownAnswered) {
   ShowRulesScreen();
   Type("Ann\r");
   Type("Bob\r");  // must stay unread: the second prompt does not wait
-  AskPlayerNames(PlayerName[0], PlayerName[1], true);
+  AskPlayerNames(PlayerName[0], PlayerName[1], std::string(ComputerName));
   EXPECT_EQ(PlayerName[0], "Ann");
   EXPECT_EQ(PlayerName[1], "Computer");
   EXPECT_EQ(backend_->pendingKeys.size(), 4u);

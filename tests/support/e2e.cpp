@@ -27,6 +27,13 @@ std::string DeckToolPath() { return std::string(QG_BINARY_DIR) + "/quintgr-deck"
 std::string DefaultDeckPath() { return std::string(QG_BINARY_DIR) + "/cards.tpg"; }
 std::string PointsFilePath() { return std::string(QG_BINARY_DIR) + "/quintgr.ini"; }
 
+// The programs the tests start keep their game history (and an installed
+// game its scores) in a data folder of this test process, never the user's.
+const bool kOwnDataFolder = [] {
+  const fs::path data = fs::path(QG_BINARY_DIR) / "e2e-runs" / ("data-" + std::to_string(::getpid()));
+  return ::setenv("XDG_DATA_HOME", data.c_str(), 1) == 0;
+}();
+
 std::string MakeTempDir(const std::string& tag) {
   static std::atomic<int> counter{0};
   fs::path dir =

@@ -9,11 +9,57 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "backends/headless/png_io.h"
 #include "e2e.h"
 
 namespace e2e {
+
+struct Box {
+  int x1, y1, x2, y2;
+  bool Contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// Compares a 640x480 shot of the window, scaled back to 640x350 with the
+// renderer's nearest-neighbour rows, with a headless 640x350 shot, outside
+// the masked boxes. Returns a description of the differences, "" when none.
+inline std::string CompareWithHeadless(const std::string& windowPng, const std::string& headlessPng,
+                                       const std::vector<Box>& masks) {
+  platform::RgbImage win, ref;
+  std::string error;
+  if (!platform::ReadRgbPng(windowPng, win, error)) return "window shot: " + error;
+  if (!platform::ReadRgbPng(headlessPng, ref, error)) return "headless shot: " + error;
+  if (win.width != 640 || win.height != 480) {
+    return "window shot is " + std::to_string(win.width) + "x" + std::to_string(win.height);
+  }
+  if (ref.width != 640 || ref.height != 350) return "headless shot has the wrong size";
+  int differing = 0;
+  std::ostringstream first;
+  for (int y = 0; y < 350; ++y) {
+    const int wy = (2 * y + 1) * 480 / 700;  // the window row whose centre falls in picture row y
+    for (int x = 0; x < 640; ++x) {
+      bool masked = false;
+      for (const Box& b : masks) masked = masked || b.Contains(x, y);
+      if (masked) continue;
+      const platform::Rgb a = win.pixels[static_cast<std::size_t>(wy * 640 + x)];
+      const platform::Rgb b = ref.pixels[static_cast<std::size_t>(y * 640 + x)];
+      if (a.r != b.r || a.g != b.g || a.b != b.b) {
+        if (differing++ < 5) {
+          first << " (" << x << "," << y << ") window " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                << " headless " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+        }
+      }
+    }
+  }
+  if (differing == 0) return "";
+  return std::to_string(differing) + " pixels differ:" + first.str();
+}
+
+// The clock box, which shows the time of the run.
+inline const Box kClockBox{446, 0, 484, 27};
 
 // A build without the window says so when it is asked to open one.
 inline bool BuiltWithoutWindow() {

@@ -18,6 +18,11 @@ Chromium with a fixed ?clock=, must show the same pixels as
 4. With the mouse: clicks (and a touch tap) on a few cells place the cards where the native
    run's clicks place them (the clock, which runs on its own in mouse turns,
    and the pointer are left out of the comparison).
+5. Challenges: a game of ?deal=N ends with a challenge link for each player,
+   whose codes are those the native program gives the same game; the link,
+   opened, plays against that game as the native --against=CODE does, and
+   its end offers a link for the person alone. A mistyped code is told below
+   the picture; the controls' deal choice offers today's deal.
 """
 
 import os
@@ -233,6 +238,84 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     assert not p.driver.execute_script("return !!Module.qgAudio"), "?mute: no sound at all"
     p.press(Keys.ESCAPE)
     p.wait_for(lambda: p.state("qgEnded") is True)
+
+
+def test_challenge_link(p, url, quintgr, site, work):
+    deal = "4711"
+    folder = os.path.join(work, "native-challenge")
+    history = "--history=" + os.path.join(folder, "games")
+    moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=" + deal, history],
+                        native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    import subprocess
+    listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
+    codes = [c.strip() for c in listed[6:8]]
+
+    # The page plays the same deal and offers both players' codes.
+    p.open(url + "index.html?no-mouse&clock=%s&deal=%s" % (CLOCK, deal))
+    p.wait_for_key_read()
+    for _, _, keys in moments:
+        p.press(*keys)
+        p.wait_for_key_read()
+    links = p.driver.execute_script(
+        "return [...document.querySelectorAll('#below a')].map((a) => [a.href, a.dataset.code]);")
+    assert [code for _, code in links] == codes, "the page's codes %s, the native's %s" % (links, codes)
+    below = p.driver.execute_script(
+        "const b = document.getElementById('below').getBoundingClientRect(),"
+        "      s = document.getElementById('screen').getBoundingClientRect();"
+        "return [b.top, s.bottom, document.querySelectorAll('#below button').length];")
+    assert below[0] >= below[1] - 1 and below[2] == 2, "the links stand below the picture: %s" % below
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+    # Cy opens Ann's link and plays his own game against hers, as natively.
+    # A turn's keys at a time, as a person types them: the keyboard buffer
+    # holds 15 keys, and the recorded player's pause lets the page take
+    # events without reading them.
+    lines = ["type Cy", "key Enter"]
+    turns = [["Cy", Keys.ENTER]]
+    for turn in range(25):
+        keys = []
+        for m in cell_moves(24 - turn):
+            lines.append("key " + m)
+            keys.append(ARROWS[m])
+        lines.append("key Enter")
+        turns.append(keys + [Keys.ENTER])
+    # The end notice's wait polls: its key is typed ahead with the last move.
+    lines.append("key Down")
+    turns[-1].append(Keys.ARROW_DOWN)
+    # In the first game's folder, whose high scores the page has too.
+    against = folder
+    r = page.run_native(quintgr, site, against, ["--no-mouse", "--clock=" + CLOCK, "--against=" + codes[0]],
+                        native_script([("against", lines, [])], "key N"))
+    assert r.returncode == 0, r.stderr
+    p.open(links[0][0] + "&no-mouse&clock=" + CLOCK)
+    for keys in turns:
+        p.wait_for_key_read()
+        p.press(*keys)
+    p.wait_for_key_read()
+    expect_canvas(p, page.load_shot(against, "against"), "the end of the challenge")
+    links = p.driver.execute_script("return [...document.querySelectorAll('#below a')].map((a) => a.dataset.code);")
+    assert len(links) == 1 and links[0] != codes[0], "a link for the person alone: %s" % links
+    p.press("N")
+    p.wait_for(lambda: p.state("qgEnded") is True)
+
+    # A code cut short is refused, and said so below the picture.
+    p.open(url + "index.html?no-mouse&against=" + codes[0][:-3])
+    p.wait_for_key_read()
+    notice = p.driver.execute_script("return document.querySelector('#below .notice').textContent")
+    assert "not a valid game code" in notice, notice
+
+    # The controls' deal choice offers the deal of the day.
+    from selenium.webdriver.support.ui import Select
+    p.open(url + "index.html?no-mouse")
+    p.wait_for_key_read()
+    Select(p.driver.find_element("id", "deal-kind")).select_by_value("today")
+    p.wait_for(lambda: p.driver.execute_script("return location.search") == "?no-mouse&deal=today", 5)
+    p.keys = 0
+    p.wait_for_key_read()
+    assert Select(p.driver.find_element("id", "deal-kind")).first_selected_option.get_attribute("value") == "today"
 
 
 def computer_game(level, deal):
@@ -456,7 +539,7 @@ def main():
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
              test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
-             test_offline_after_one_visit]
+             test_offline_after_one_visit, test_challenge_link]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]

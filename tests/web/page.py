@@ -255,6 +255,9 @@ def run_native(quintgr, site, folder, options, script):
         shutil.copy(os.path.join(site, name), folder)
     with open(os.path.join(folder, "script.txt"), "w") as f:
         f.write(script)
+    # The native runs keep no game history unless asked to: none in the user's folder.
+    if not any(o.startswith("--history=") for o in options):
+        options = ["--no-history", *options]
     return subprocess.run([quintgr, "--headless", "--script=script.txt", "--dump=.", *options],
                           cwd=folder, capture_output=True, text=True, timeout=120)
 

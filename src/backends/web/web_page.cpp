@@ -253,6 +253,10 @@ EM_JS(void, qg_console_message, (const char* text), {
   console.warn(UTF8ToString(text));
 });
 
+EM_JS(void, qg_below_picture, (const char* kind, const char* text), {
+  if (window.qgBelowPicture) window.qgBelowPicture(UTF8ToString(kind), UTF8ToString(text));
+});
+
 EM_ASYNC_JS(void, qg_prepare_files, (const char* folderPtr, const char* namesPtr, const char* filesPtr), {
   const folder = UTF8ToString(folderPtr);
   const names = UTF8ToString(namesPtr).split(String.fromCharCode(10)).filter((n) => n);
@@ -404,6 +408,9 @@ std::string AddressOptions() {
 }
 
 void ConsoleMessage(const std::string& text) { qg_console_message(text.c_str()); }
+
+void ShowChallenges(const std::string& lines) { qg_below_picture("challenges", lines.c_str()); }
+void ShowNotice(const std::string& text) { qg_below_picture("notice", text.c_str()); }
 
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder) {
   qg_prepare_files(folder.c_str(), files.c_str(), filesFolder.c_str());

@@ -54,6 +54,13 @@ void Bell();
 std::string AddressOptions();
 void ConsoleMessage(const std::string& text);
 
+// Below the picture, never on it (web/challenges.js): after a game, for each
+// line "NAME<tab>CODE", a link that challenges others with that player's
+// game and a button that copies it; or a notice (a code that is refused).
+// The picture makes room above them.
+void ShowChallenges(const std::string& lines);
+void ShowNotice(const std::string& text);
+
 // Mounts the browser's storage on folder, loads what it holds there, and
 // writes each of the files named (separated by '\n'), which the page has
 // fetched from beside it, into filesFolder; a file that could not be fetched

@@ -1,0 +1,44 @@
+// SPDX-License-Identifier: MIT
+// The game history: every game played to the end is added as one line to
+// quintgr.games in the user's data folder (game-folder mode included), or
+// to the file --history names; --no-history keeps none. The line format is
+// in game/history_line.h. Adding a game rewrites the file whole through a
+// temporary file, so a crash, a full disk or a kill leaves the old file as
+// it was; a file there that cannot be read is never replaced.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "game/game_record.h"
+
+namespace quintgr {
+
+// "" when no history is kept.
+extern std::string HistoryFileName;
+// When not empty, created (0700, with its parents) before the first write.
+extern std::string HistoryFolder;
+// The page's hook: called with each game once it has been recorded.
+extern void (*GameRecorded)(const GameRecord& game);
+
+// The default place: quintgr.games in the user's data folder, "" without one.
+std::string DefaultHistoryFile();
+
+// This game as it stands after its last placement: the deal, the table in
+// force, the cards, the players' names, kinds, cells and totals.
+GameRecord RecordOfThisGame(const Settings& settings);
+// Adds the game to HistoryFileName; a reason on standard error when it cannot.
+void AddToHistory(const GameRecord& game);
+
+// The games of a history file, oldest first; each line skipped is reported
+// on standard error. False, with the reason, when the file is there but
+// cannot be read; a missing file is an empty history.
+bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::string& error);
+
+// --games: the last count games on standard output, one per line: its number
+// for --replay (1 for the last game), the date and time, each player's name
+// and total, and each player's code, separated by tabs.
+void PrintGames(const std::vector<GameRecord>& games, int count);
+
+}  // namespace quintgr

@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: MIT
+// The players behind the turns; see turn_players.h.
+#include "app/turn_players.h"
+
+#include <algorithm>
+
+#include "app/computer_turn.h"
+#include "app/turn_input.h"
+#include "app/turn_state.h"
+#include "devices/clock.h"
+#include "devices/mouse.h"
+#include "platform/crt.h"
+#include "platform/dos.h"
+#include "platform/graph.h"
+
+namespace quintgr {
+
+std::array<TurnPlayer, 2> TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
+std::array<Placements, 2> RecordedCells{};
+bool Replaying = false;
+
+namespace {
+
+constexpr int kReplayCardMs = 1000;
+constexpr int kReplayStepMs = 50;
+constexpr std::uint8_t EscapeKey = 27;
+
+void PickRecordedCell(int player) {
+  const std::uint8_t cell = RecordedCells[static_cast<std::size_t>(player)][static_cast<std::size_t>(TurnNumber - 1)];
+  CellColumn = PlacementColumn(cell);
+  CellRow = PlacementRow(cell);
+  CellChosen = true;
+}
+
+int TimeOfDayMs() {
+  const DosTime t = GetTime();
+  return ((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+}
+
+// A second by the clock, in short steps that look for a key or a button; the
+// clock box runs meanwhile in mouse play. One key (both codes of an extended
+// key) ends the wait and is used up, so it does not reach the end notice.
+void ReplayPause() {
+  constexpr int kDayMs = 24 * 60 * 60 * 1000;
+  const int start = TimeOfDayMs();
+  while ((TimeOfDayMs() - start + kDayMs) % kDayMs < kReplayCardMs) {
+    if (KeyPressed()) {
+      const std::uint8_t key = ReadKey();
+      if (key == 0) ReadKey();
+      if (key == EscapeKey) {
+        CloseGraph();
+        Halt(0);
+      }
+      return;
+    }
+    if (MousePresent) {
+      int x = 0, y = 0, left = 0, right = 0;
+      MouseStatus(x, y, left, right);
+      if (left == 1 || right == 1) return;
+      UpdateClock(false);
+    }
+    Delay(kReplayStepMs);
+  }
+}
+
+bool LastOfTurn(int player) { return player == 1 || TurnPlayers[1] == TurnPlayer::Nobody; }
+
+}  // namespace
+
+void SetUpTurnPlayers(const Settings& settings) {
+  TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
+  Replaying = settings.replay.has_value();
+  if (settings.computer) TurnPlayers[1] = TurnPlayer::Computer;
+  if (settings.against) {
+    TurnPlayers[1] = TurnPlayer::Recorded;
+    RecordedCells[1] = settings.against->player.cells;
+  }
+  if (settings.replay) {
+    TurnPlayers = {TurnPlayer::Recorded, settings.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
+    for (std::size_t p = 0; p < 2; ++p) RecordedCells[p] = settings.replay->players[p].cells;
+  }
+}
+
+void PickCell(int player) {
+  CellChosen = false;
+  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
+    case TurnPlayer::Computer:
+      PickCellByComputer();
+      break;
+    case TurnPlayer::Recorded:
+      PickRecordedCell(player);
+      break;
+    case TurnPlayer::Person:
+      if (MousePresent) {
+        PickCellByMouse();
+      } else {
+        PickCellByKeys();
+      }
+      break;
+    case TurnPlayer::Nobody:
+      break;
+  }
+}
+
+void AfterPlacement(int player) {
+  const TurnPlayer who = TurnPlayers[static_cast<std::size_t>(player)];
+  if (Replaying) {
+    if (LastOfTurn(player)) ReplayPause();
+  } else if (who == TurnPlayer::Computer || who == TurnPlayer::Recorded) {
+    ComputerPause();
+  }
+}
+
+}  // namespace quintgr
