@@ -14,6 +14,7 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "platform/render.h"
+#include "platform/warnings.h"
 #include "screens/text_screens.h"
 
 namespace quintgr {
@@ -68,7 +69,7 @@ GameRecord RecordOfThisGame(const Settings& settings) {
 void AddToHistory(const GameRecord& game) {
   if (HistoryFileName.empty()) return;
   const auto warn = [](const std::string& why) {
-    std::cerr << "quintgr: " << why << "; this game is not in the history\n" << std::flush;
+    platform::Warn(why + "; this game is not in the history");
   };
   if (!platform::MakeFolders(HistoryFolder)) {
     warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
@@ -91,8 +92,7 @@ bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::s
   }
   std::vector<std::string> warnings;
   games = ReadHistoryText(text, warnings);
-  for (const std::string& w : warnings) std::cerr << "quintgr: " << path << ": " << w << " (skipped)\n";
-  std::cerr << std::flush;
+  for (const std::string& w : warnings) platform::Warn(path + ": " + w + " (skipped)");
   return true;
 }
 

@@ -25,6 +25,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/warnings.h"
 #include "scores/high_scores.h"
 #include "screens/board_screen.h"
 #include "screens/text_screens.h"
@@ -87,7 +88,7 @@ void RunProgram(const Settings& settings) {
     std::cout << pressAnyKey << '\n' << std::flush;
     WaitClickOrKey();
   } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
-    std::cerr << LoneLineFeedWarning(ScoreTableFileName) << '\n' << std::flush;
+    platform::Warn(LoneLineFeedWarning(ScoreTableFileName));
   }
   // A recorded game is played by the points it was played by.
   if (settings.against) ScoreTable = settings.against->table;

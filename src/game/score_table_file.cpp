@@ -52,7 +52,7 @@ std::string LoneLineFeedWarning(const std::string& fileName) {
   std::string quoted = "'";
   for (const char c : fileName) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   quoted += "'";
-  return "quintgr: \"" + fileName +
+  return "\"" + fileName +
          "\" has Unix line ends (LF); it is read with DOS line ends (CR), so its points may be ignored. "
          "Fix: sed -i 's/\\r*$/\\r/' " + quoted;
 }

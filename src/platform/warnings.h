@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: MIT
+// Warnings for the player: things the game goes on without but that the
+// player should know (a points file not used as written, high scores or a
+// history not kept). Each goes to standard error at once, as one line
+// "quintgr: TEXT", and is kept, so that an entry point that has no terminal
+// to show them can show them in its own way (a message box) once the game
+// is over.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Writes "quintgr: " + text to standard error and keeps it.
+void Warn(std::string_view text);
+// The warnings given since the start (or the last TakeWarnings), oldest
+// first; the list is emptied.
+std::vector<std::string> TakeWarnings();
+
+} // namespace platform
