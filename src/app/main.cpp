@@ -41,8 +41,11 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
 }
 
 [[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
-  std::cerr << "quintgr: " << message << "\n";
-  if (withUsage) std::cerr << quintgr::UsageText();
+  if (withUsage) {
+    std::cerr << quintgr::RefusedText(message);
+  } else {
+    std::cerr << "quintgr: " << message << "\n";
+  }
   std::cerr.flush();
   Halt(2);
 }
