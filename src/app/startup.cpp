@@ -87,8 +87,10 @@ void RunProgram(const Settings& settings) {
     Write(pressAnyKey);
     std::cout << pressAnyKey << '\n' << std::flush;
     WaitClickOrKey();
-  } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
-    platform::Warn(LoneLineFeedWarning(ScoreTableFileName));
+  } else {
+    const ScoreTableLoad noted = LoadScoreTable(ScoreTableFileName);
+    if (noted.loneLineFeed) platform::Warn(LoneLineFeedWarning(ScoreTableFileName));
+    for (const ScoreTableLoad::Note& note : noted.notes) platform::Warn(ScoreTableWarning(ScoreTableFileName, note));
   }
   // A recorded game is played by the points it was played by.
   if (settings.against) ScoreTable = settings.against->table;
