@@ -122,6 +122,9 @@ constexpr OptionRow kOptions[] = {
        s.scale = n;
        return true;
      }},
+    {"from-menu", Form::Flag, "",
+     "started from the desktop menu: errors and warnings are shown\nin a message box too (as when there is no terminal)", false,
+     [](std::string_view, Settings& s, std::string&) { return s.fromMenu = true; }},
     {"headless", Form::Flag, "", "no window and no sound: input from --script, virtual time", false,
      [](std::string_view, Settings& s, std::string&) { return s.headless = true; }},
     {"script", Form::Value, "FILE", "input events for --headless", false,
