@@ -75,7 +75,9 @@ void RunProgram(const Settings& settings) {
 
   CardFileName = places.installed ? places.cardFile : FileNameArgument(1, "cards.tpg");
   if (FindFirst(CardFileName, AnyAttribute) != 0) {
-    ConsoleLine("Fatal Error - card file \"" + CardFileName + "\" not found(?)");
+    const std::string message = "Fatal Error - card file \"" + CardFileName + "\" not found(?)";
+    ConsoleLine(message);
+    platform::NoteFatal(message);
     Halt(0);
   }
 
