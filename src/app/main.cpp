@@ -10,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_history.h"
-#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/headless/headless.h"
@@ -21,6 +19,7 @@
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/warnings.h"
+#include "scores/history_file.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/message_box.h"
 #include "backends/sdl/sdl_backend.h"
