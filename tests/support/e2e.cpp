@@ -173,6 +173,7 @@ Shot LoadShot(const std::string& path) {
     }
     shot.index.push_back(found);
   }
+  shot.title = image.title;
   return shot;
 }
 

@@ -62,6 +62,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 struct Shot {
   std::vector<int> index;  // per pixel, row by row; -1 for a colour outside the palette
   std::string error;       // why the file could not be read; empty when it was
+  std::string title;       // the window's title the file carries, "" for the plain one
   int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
 };
 Shot LoadShot(const std::string& path);
