@@ -9,7 +9,6 @@
 // quintgr.values, fetched only here, only when the computer plays.
 //
 // A classic worker script (importScripts), like the service worker.
-/* global QuintgrAi */
 'use strict';
 
 importScripts('quintgr-ai.js');
