@@ -36,7 +36,7 @@ struct PrepareRequest {
 
 struct ChooseRequest {
   Situation situation;
-  Settings settings;  // level, workPercent and seed travel; cancel and threads do not
+  ChoiceSettings settings;  // level, workPercent and seed travel; cancel and threads do not
 };
 
 using Request = std::variant<PrepareRequest, ChooseRequest>;

@@ -79,7 +79,7 @@ void Serve(std::vector<std::uint8_t> request) {
         ai::PrepareComputer(p->table, p->learn);
       }
     } else if (const auto* c = decoded ? std::get_if<ai::ChooseRequest>(&*decoded) : nullptr) {
-      ai::Settings settings = c->settings;
+      ai::ChoiceSettings settings = c->settings;
       settings.cancel = &Cancel;
       // The search may spread over the cores; its choice does not depend on it.
       settings.threads = ai::ThreadCount();
@@ -95,7 +95,7 @@ void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, con
   Serve(ai::EncodeRequest(ai::PrepareRequest{table, builtIn, learn}));
 }
 
-void BeginChoosing(const ai::Situation& s, const ai::Settings& settings) {
+void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings) {
   Serve(ai::EncodeRequest(ai::ChooseRequest{s, settings}));
 }
 

@@ -39,7 +39,7 @@ void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, con
   Post(ai::PrepareRequest{table, builtIn, learn}, builtIn ? 2 : 1);
 }
 
-void BeginChoosing(const ai::Situation& s, const ai::Settings& settings) { Post(ai::ChooseRequest{s, settings}, 0); }
+void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings) { Post(ai::ChooseRequest{s, settings}, 0); }
 
 bool WorkDone() {
   std::array<std::uint8_t, 16> answer{};
