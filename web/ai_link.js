@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The link from the game to the computer's Web Worker (ai_worker.js), an
 // emscripten JavaScript library (--js-library) linked into quintgr.js and
-// called from src/app's computer_work_web.cpp. It forwards the bytes of the
+// called from src/flow/computer_work_web.cpp. It forwards the bytes of the
 // computer's messages (src/ai/message.h) both ways and knows nothing of
 // their layout. One request at a time; the worker starts at the first.
 //

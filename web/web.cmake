@@ -27,7 +27,7 @@ target_link_options(quintgr PRIVATE
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js"
   -lidbfs.js)
 # The page's side of the program (what src/backends/web/web_page.cpp and
-# src/app/computer_work_web.cpp call) is linked in from these libraries.
+# src/flow/computer_work_web.cpp call) is linked in from these libraries.
 set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE}
   LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page_lib.js;${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js")
 

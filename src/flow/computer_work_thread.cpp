@@ -18,7 +18,7 @@
 
 #include "ai/message.h"
 #include "ai/parallel.h"
-#include "app/computer_work.h"
+#include "flow/computer_work.h"
 #include "platform/dos.h"
 
 namespace quintgr {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "ai/message.h"
-#include "app/computer_work.h"
+#include "flow/computer_work.h"
 
 extern "C" {
 // web/ai_link.js. what: 0 a choice, 1 a preparation, 2 the built-in table's
