@@ -16,7 +16,14 @@ export default [
   {
     files: ['web/*.js'],
     languageOptions: {ecmaVersion: 2022, sourceType: 'module', globals: globals.browser},
-    rules: {'no-unused-vars': ['error', {caughtErrors: 'none'}]},
+    rules: {
+      'no-unused-vars': ['error', {caughtErrors: 'none'}],
+      // The page keeps no state on window: modules share it by imports.
+      'no-restricted-syntax': ['error', {
+        selector: "AssignmentExpression > MemberExpression.left[object.name='window']",
+        message: 'no state on window: export it from a module',
+      }],
+    },
   },
   {
     files: ['web/page_lib.js', 'web/ai_link.js'],
