@@ -12,7 +12,7 @@ import re
 import sys
 
 # Lowest first; a folder may include its own files and lower folders'.
-RANK = {"platform": 0, "devices": 1, "game": 1, "ai": 2, "screens": 2, "scores": 2, "app": 3}
+RANK = {"platform": 0, "devices": 1, "game": 1, "ai": 2, "screens": 2, "scores": 2, "flow": 3, "app": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -28,10 +28,12 @@ def allowed(src, dst):
         return True
     if dst.startswith("backends/"):
         # Backends share backends/shared; the factory (backends) makes any
-        # of them; the program (app) asks the factory, and the browser's
-        # entry, which has no factory, installs the page's backend itself.
+        # of them; the program (app) asks the factory; the browser's entry,
+        # which has no factory, installs the page's backend itself, and in
+        # the browser the computer's work (flow) reaches the page's worker
+        # through the web backend.
         return ((src.startswith("backends/") and dst == "backends/shared") or src == "backends"
-                or (src == "app" and dst == "backends/web"))
+                or (src in ("app", "flow") and dst == "backends/web"))
     if dst == "backends":
         return src == "app"
     if src.startswith("backends"):

@@ -9,14 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "app/game_history.h"
-#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/backend_factory.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "scores/history_file.h"
 
 namespace {
 
