@@ -64,10 +64,9 @@ int main(int argc, char** argv) {
     Halt(0);
   }
 
-  quintgr::SetUpHistory(settings);
   if (settings.games) {
     std::vector<quintgr::GameRecord> games;
-    if (!quintgr::ReadHistory(quintgr::HistoryFileName, games, error)) BadCommandLine(error, false);
+    if (!quintgr::ReadHistory(quintgr::HistoryPlaceOf(settings).file, games, error)) BadCommandLine(error, false);
     if (games.empty()) std::cerr << "quintgr: no games in the history yet\n" << std::flush;
     quintgr::PrintGames(games, *settings.games);
     Halt(0);
