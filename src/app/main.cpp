@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Program entry: reads the command line, installs the backend (the window, or
-// the headless script player) and hands over to the game's start-up.
+// Program entry: reads the command line, asks for the backend (the window, or
+// the headless script player), installs it and hands over to the game's
+// start-up.
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,36 +13,14 @@
 
 #include "app/options.h"
 #include "app/startup.h"
-#include "backends/headless/headless.h"
-#include "backends/headless/script.h"
-#include "backends/null/null_backend.h"
+#include "backends/backend_factory.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "platform/warnings.h"
 #include "scores/history_file.h"
-#ifdef QUINTGR_HAVE_SDL
-#include "backends/sdl/message_box.h"
-#include "backends/sdl/sdl_backend.h"
-#endif
 
 namespace {
-
-// A script is read no further than this, whatever it is.
-constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
-
-// The whole file; false when it cannot be read (missing, a folder, no
-// permission) or is larger than the cap.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  std::size_t n = 0;
-  while (text.size() <= kScriptCap && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f) && text.size() <= kScriptCap;
-  std::fclose(f);
-  return ok;
-}
 
 [[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
   if (withUsage) {
@@ -54,7 +33,6 @@ bool ReadWholeFile(const std::string& path, std::string& text) {
   Halt(2);
 }
 
-#ifdef QUINTGR_HAVE_SDL
 // A player who started the game from a menu has no terminal: the message
 // that ends the program, and the warnings of the run, are also shown in a
 // box of the window system, once, after our window has closed. So with
@@ -84,7 +62,6 @@ void ShowMessagesInABox() {
   platform::ShowMessageBox(fatal.empty() ? platform::BoxKind::Warning : platform::BoxKind::Error, "Quintagridell",
                            text);
 }
-#endif
 
 // QUINTGR_AI_WORK=PERCENT (1..100): the computer does that share of its
 // level's work, so that tests of whole games stay quick.
@@ -131,37 +108,24 @@ int main(int argc, char** argv) {
     quintgr::PrintGames(games, *settings.games);
     Halt(0);
   }
-#ifdef QUINTGR_HAVE_SDL
   if (MessageBoxesWanted(settings)) {
     NextExitProc = ExitProc;
     ExitProc = ShowMessagesInABox;
   }
-#endif
   if (!quintgr::FindReplay(settings, error)) BadCommandLine(error, false);
 
-  std::unique_ptr<platform::Backend> backend;
-  if (settings.headless) {
-    platform::HeadlessConfig config;
-    if (!settings.script.empty()) {
-      std::string text;
-      if (!ReadWholeFile(settings.script, text)) {
-        BadCommandLine("cannot read script file \"" + settings.script + "\" (missing, unreadable or over 64 MB)", false);
-      }
-      if (!platform::ParseScript(text, config.events, error)) {
-        std::cerr << error << "\n" << std::flush;
-        Halt(2);
-      }
-    }
-    config.start = settings.clock ? *settings.clock : platform::LocalDateTime();
-    config.dumpDir = settings.dump;
-    backend = platform::MakeHeadlessBackend(std::move(config));
-  } else {
-#ifdef QUINTGR_HAVE_SDL
-    backend = platform::MakeSdlBackend({settings.scale, settings.fullscreen, settings.mute});
-#else
-    std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
-    backend = platform::MakeNullBackend();
-#endif
+  platform::BackendChoice choice;
+  choice.headless = settings.headless;
+  choice.script = settings.script;
+  choice.clock = settings.clock;
+  choice.dumpDir = settings.dump;
+  choice.scale = settings.scale;
+  choice.fullscreen = settings.fullscreen;
+  choice.mute = settings.mute;
+  std::unique_ptr<platform::Backend> backend = platform::MakeBackend(choice, error);
+  if (!backend) {
+    std::cerr << error << "\n" << std::flush;
+    Halt(2);
   }
 
   if (settings.computer) settings.computerWorkPercent = WorkPercentFromEnvironment();

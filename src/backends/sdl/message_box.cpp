@@ -38,15 +38,15 @@ std::string Wrapped(const std::string& text) {
 
 }  // namespace
 
-bool ShowMessageBox(BoxKind kind, const std::string& title, const std::string& text) {
-  const char* const kindName = kind == BoxKind::Error ? "error" : "warning";
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text) {
+  const char* const kindName = error ? "error" : "warning";
   if (const char* log = std::getenv("QUINTGR_MESSAGE_BOX_LOG"); log && *log) {
     std::FILE* f = std::fopen(log, "a");
     if (!f) return false;
     std::fprintf(f, "%s\n%s\n%s\n\n", kindName, title.c_str(), text.c_str());
     return std::fclose(f) == 0;
   }
-  const Uint32 flags = kind == BoxKind::Error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
+  const Uint32 flags = error ? SDL_MESSAGEBOX_ERROR : SDL_MESSAGEBOX_WARNING;
   return SDL_ShowSimpleMessageBox(flags, title.c_str(), Wrapped(text).c_str(), nullptr) == 0;
 }
 

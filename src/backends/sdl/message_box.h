@@ -8,13 +8,11 @@
 
 namespace platform {
 
-enum class BoxKind { Error, Warning };
-
 // Shows the box and waits until the player closes it. It needs no window of
 // ours (it comes after ours has closed). When QUINTGR_MESSAGE_BOX_LOG names a
 // file, the request is appended to it instead ("error" or "warning", the
 // title and the text, each on its own line, then an empty line), so that a
 // test sees it and never waits on a box. False when no box could be shown.
-bool ShowMessageBox(BoxKind kind, const std::string& title, const std::string& text);
+bool ShowSdlMessageBox(bool error, const std::string& title, const std::string& text);
 
 }  // namespace platform
