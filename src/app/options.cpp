@@ -348,6 +348,9 @@ std::string UsageText() {
          "\n" +
          OptionsHelp() +
          "\n"
+         "An option's value may also be the next argument (--scale 3); the level of\n"
+         "--computer only follows \"=\".\n"
+         "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with #\n"
          "are skipped.\n"
@@ -355,7 +358,10 @@ std::string UsageText() {
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"
          "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
-         "3 the script ran out while the game waited for input.\n" +
+         "3 the script ran out while the game waited for input.\n"
+         "With no terminal on standard error but a display (or --from-menu), fatal\n"
+         "messages and warnings also come in a message box; QUINTGR_NO_MESSAGE_BOX=1\n"
+         "turns that off.\n" +
          FilesHelp();
 }
 
