@@ -29,6 +29,7 @@
 #include "ai/search.h"
 #include "ai/values.h"
 #include "ai/values_file.h"
+#include "game/splitmix.h"
 
 namespace quintgr::ai {
 
@@ -166,6 +167,10 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
     cell = MonteCarloCell(turn, *values, LevelEffort(settings), seed);
   }
   return {ColumnOf(cell) + 1, RowOf(cell) + 1};
+}
+
+std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn) {
+  return SplitMix64(gameSeed * 64 + static_cast<std::uint64_t>(turn));
 }
 
 std::vector<double> ExpectedTotals(const Situation& s, const ChoiceSettings& settings,

@@ -63,6 +63,10 @@ bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
 // {0, 0}; a card outside 1..52 gets the first empty cell.
 Cell ChooseCell(const Situation& s, const ChoiceSettings& settings);
 
+// The seed of the game's computer (ChoiceSettings::seed) on turn k (1..25)
+// of a game whose seed is gameSeed.
+std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn);
+
 // What the level's search (easy has none: normal's) expects the final total
 // of the grid to be, in points, with s.card in each of cells: the mean over
 // as many rollouts as it gives the cell it chooses, the same ones for every

@@ -57,10 +57,6 @@ std::uint64_t ReviewSeed(const PlayerGame& game) {
   return seed;
 }
 
-std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn) {
-  return SplitMix64(gameSeed * 64 + static_cast<std::uint64_t>(turn));
-}
-
 ReviewedCard ReviewCard(const PlayerGame& game, int k, const ReviewSettings& settings) {
   Situation s;
   s.table = game.table;

@@ -43,8 +43,6 @@ struct ReviewSettings {
 // deal's shuffle for a numbered deal; for cards shuffled by the time of day
 // (whose seed is not kept) one made from the cards.
 std::uint64_t ReviewSeed(const PlayerGame& game);
-// The seed of the game's computer on turn k (1..25) of a game with this seed.
-std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn);
 
 // Card k (1..25) of a game that CheckPlayerGame accepts.
 ReviewedCard ReviewCard(const PlayerGame& game, int k, const ReviewSettings& settings);

@@ -23,7 +23,6 @@
 #include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
-#include "game/splitmix.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 
@@ -56,10 +55,6 @@ int ToNextSecond() {
   return (100 - t.hundredths) * 10;
 }
 
-std::uint64_t TurnSeed(std::uint64_t game, int turn) {
-  return SplitMix64(game * 64 + static_cast<std::uint64_t>(turn));
-}
-
 bool EmptyCell(int column, int row) {
   return column >= 1 && column <= 5 && row >= 1 && row <= 5 &&
          Board[1][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] == 0;
@@ -89,7 +84,7 @@ void PickCellByComputer() {
   ai::ChoiceSettings settings;
   settings.level = Setup.level;
   settings.workPercent = Setup.workPercent;
-  settings.seed = TurnSeed(GameSeed, TurnNumber);
+  settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();
   FinishWork();  // the start-up preparation, on the first turn
