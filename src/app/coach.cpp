@@ -10,6 +10,7 @@
 
 #include "ai/parallel.h"
 #include "ai/review.h"
+#include "app/startup.h"
 #include "platform/render.h"
 #include "scores/history_file.h"
 #include "scores/player_stats.h"
@@ -18,12 +19,8 @@ namespace quintgr {
 
 namespace {
 
-bool ReadGames(std::vector<GameRecord>& games, std::string& error) {
-  return ReadHistory(HistoryFileName, games, error);
-}
-
-std::string HistoryHolds(std::size_t n) {
-  return "the game history" + (HistoryFileName.empty() ? std::string() : " \"" + HistoryFileName + "\"") +
+std::string HistoryHolds(const std::string& file, std::size_t n) {
+  return "the game history" + (file.empty() ? std::string() : " \"" + file + "\"") +
          " holds " + std::to_string(n) + (n == 1 ? " game" : " games");
 }
 
@@ -34,11 +31,12 @@ bool PrintReview(const Settings& settings, std::string& error) {
   if (settings.reviewCode) {
     reviewed.push_back(*settings.reviewCode);
   } else {
+    const std::string file = HistoryPlaceOf(settings).file;
     std::vector<GameRecord> games;
-    if (!ReadGames(games, error)) return false;
+    if (!ReadHistory(file, games, error)) return false;
     const auto n = static_cast<std::size_t>(settings.reviewNumber);
     if (n > games.size()) {
-      error = "--review=" + std::to_string(n) + ": " + HistoryHolds(games.size());
+      error = "--review=" + std::to_string(n) + ": " + HistoryHolds(file, games.size());
       return false;
     }
     const GameRecord& game = games[games.size() - n];
@@ -64,15 +62,16 @@ bool PrintReview(const Settings& settings, std::string& error) {
 }
 
 bool PrintStats(const Settings& settings, std::string& error) {
+  const std::string file = HistoryPlaceOf(settings).file;
   std::vector<GameRecord> games;
-  if (!ReadGames(games, error)) return false;
+  if (!ReadHistory(file, games, error)) return false;
   std::vector<PlayerStats> shown = CountStats(games);
   for (PlayerStats& s : shown) s.name = platform::Cp437ToUtf8(s.name);
   // The name as typed on the command line, against the names as shown.
   const std::string& wanted = *settings.stats;
   if (!wanted.empty()) std::erase_if(shown, [&](const PlayerStats& s) { return s.name != wanted; });
   if (shown.empty() && !wanted.empty()) {
-    error = "--stats: \"" + wanted + "\" has played no game; " + HistoryHolds(games.size());
+    error = "--stats: \"" + wanted + "\" has played no game; " + HistoryHolds(file, games.size());
     return false;
   }
   if (shown.empty()) std::cerr << "quintgr: no person's game in the history yet\n" << std::flush;
