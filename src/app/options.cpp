@@ -103,6 +103,19 @@ bool GameOfCode(std::string_view name, std::string_view code, std::optional<Play
   return true;
 }
 
+// A game of the history by its number (1 the last) or a code's game.
+bool GameNumberOrCode(std::string_view name, std::string_view v, int& number, std::optional<PlayerGame>& code,
+                      std::string& error) {
+  if (!LooksLikeNumber(v)) return GameOfCode(name, v, code, error);
+  int n = 0;
+  if (v.find_first_not_of("0123456789") == std::string_view::npos) {
+    // Digits beyond an int: surely beyond the history, which says how many it holds.
+    number = ParseNumber(v, n) ? n : std::numeric_limits<int>::max();
+    if (number >= 1) return true;
+  }
+  return BadValue(error, name, v, "a game number from 1, the last game played, or a game code");
+}
+
 // The options, in the order the usage text lists them.
 constexpr OptionRow kOptions[] = {
     {"help", Form::Flag, "", "show this text and exit", false,
@@ -200,16 +213,23 @@ constexpr OptionRow kOptions[] = {
      "click goes faster); --replay=N: the Nth last game of the\nhistory, 1 the last",
      true,
      [](std::string_view v, Settings& s, std::string& error) {
-       if (LooksLikeNumber(v)) {
-         int n = 0;
-         if (v.find_first_not_of("0123456789") == std::string_view::npos) {
-           // Digits beyond an int: surely beyond the history, which says how many it holds.
-           s.replayNumber = ParseNumber(v, n) ? n : std::numeric_limits<int>::max();
-           if (s.replayNumber >= 1) return true;
-         }
-         return BadValue(error, "replay", v, "a game number from 1, the last game played, or a game code");
-       }
-       return GameOfCode("replay", v, s.replayCode, error);
+       return GameNumberOrCode("replay", v, s.replayNumber, s.replayCode, error);
+     }},
+    {"review", Form::Value, "CODE",
+     "print a review of a code's game, card by card: the hard\n"
+     "computer's cell and the points each placement cost;\n"
+     "--review=N: each person of the Nth last game",
+     false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       return GameNumberOrCode("review", v, s.reviewNumber, s.reviewCode, error);
+     }},
+    {"stats", Form::MaybeValue, "NAME",
+     "print each person's record from the history (NAME's alone\n"
+     "when given) and exit",
+     false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.stats = std::string(v);
+       return true;
      }},
     {"history", Form::Value, "FILE",
      "keep the game history in FILE (default: quintgr.games in\nthe user's data folder)", false,
@@ -318,6 +338,10 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
   if (settings.games && !settings.positional.empty()) {
     int n = 0;
     if (ParseNumber(settings.positional.front(), n) && n >= 1) settings.games = n;
+  }
+  // "--stats NAME" as well as "--stats=NAME".
+  if (settings.stats && settings.stats->empty() && !settings.positional.empty()) {
+    settings.stats = settings.positional.front();
   }
   // "--computer hard" names a card file "hard", as getopt reads it; when
   // there is no such file the player surely meant the level.
