@@ -18,7 +18,7 @@ tests=(
   xvfb xauth xdotool x11-utils imagemagick python3 openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
-  emscripten chromium chromium-driver python3-selenium
+  emscripten brotli chromium chromium-driver python3-selenium
 )
 case "${1:-all}" in
   all) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;

@@ -9,7 +9,7 @@
 // fetched only here, only when the computer plays.
 'use strict';
 
-importScripts('quintgr-ai.js');
+importScripts('quintgr-ai.js', 'ai_learn.js');
 
 let engine = null;
 const queue = [];
@@ -32,6 +32,7 @@ async function prepare(table, builtIn) {
       console.warn('quintgr: cannot fetch quintgr.values (' + (e.message || e) + '); learning the values instead');
     }
   }
+  if (!builtIn) await learnInWorkers(engine, Uint8Array.from(table), null);
   const t = copyIn(Uint8Array.from(table));
   const v = copyIn(values);
   const provided = engine._qg_ai_prepare(t, v, values.length);
@@ -67,7 +68,7 @@ async function handle(message) {
 // Messages are handled one at a time, in order, once the engine is ready.
 let busy = Promise.resolve();
 onmessage = (e) => {
-  busy = busy.then(() => ready).then(() => handle(e.data));
+  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data) : handle(e.data)));
 };
 const ready = QuintgrAi().then((m) => { engine = m; }, (e) => {
   postMessage({failed: 'the engine quintgr-ai.wasm could not be loaded (' + (e && e.message || e) + ')'});

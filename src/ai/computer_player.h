@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "game/board.h"
 #include "game/cards.h"
@@ -55,6 +56,11 @@ void PrepareComputer(const PointsTable& table, const LearnSettings& learn);
 // PrepareComputer instead of learning them. False, and nothing changed, when
 // the file is damaged, of another version, or not the built-in table's.
 bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
+
+// For a caller that learned a table itself, round by round (the browser's
+// page, over several workers; see Learning in values.h): the learned
+// weights, kept for the table as PrepareComputer keeps what it learns.
+void ProvideLearnedValues(const PointsTable& table, std::vector<float> weights);
 
 // An empty cell for s.card. The same situation and settings give the same
 // cell on every machine, whatever the number of cores. A full board gives
