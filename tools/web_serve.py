@@ -43,7 +43,7 @@ class Counter:
     def __init__(self):
         self.lock = threading.Lock()
         self.sent = 0
-        self.requests = []
+        self.requests = []  # (path, encoding or None, status) of each file asked for
 
     def add(self, n):
         with self.lock:
@@ -108,7 +108,6 @@ class Handler(http.server.BaseHTTPRequestHandler):
         stat = os.stat(sent)
         tag = '"%x-%x%s"' % (stat.st_mtime_ns, stat.st_size, "-" + encoding if encoding else "")
         modified = email.utils.formatdate(os.stat(name).st_mtime, usegmt=True)
-        self.counter.requests.append((path, encoding))
         fresh = self.headers.get("If-None-Match")
         if fresh is not None:
             not_modified = tag in [t.strip() for t in fresh.split(",")] or fresh.strip() == "*"
@@ -119,6 +118,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     email.utils.parsedate_to_datetime(since).timestamp() >= int(os.stat(name).st_mtime)
             except (TypeError, ValueError):
                 not_modified = False
+        self.counter.requests.append((path, encoding, 304 if not_modified else 200))
         if not_modified:
             self.send_response(304)
             self.common_headers(tag, modified, encoding)

@@ -43,11 +43,15 @@ function playLearner(engine, table, round, k, games, weights, steps) {
 
 // In a helper: one round's share.
 function serveLearner(engine, message) {
-  const m = message.learn;
-  const learned = m.learners.map((k) => playLearner(engine, m.table, m.round, k, m.games, m.weights, m.steps));
-  const buffers = [];
-  for (const r of learned) buffers.push(r.weights.buffer, r.visits.buffer);
-  postMessage({learned}, buffers);
+  try {
+    const m = message.learn;
+    const learned = m.learners.map((k) => playLearner(engine, m.table, m.round, k, m.games, m.weights, m.steps));
+    const buffers = [];
+    for (const r of learned) buffers.push(r.weights.buffer, r.visits.buffer);
+    postMessage({learned}, buffers);
+  } catch (e) {
+    postMessage({failed: String((e && e.message) || e)});
+  }
 }
 
 function startHelper() {

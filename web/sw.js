@@ -15,7 +15,7 @@
 
 const VERSION = '@QG_SITE_VERSION@';
 const CACHE = 'quintgr-' + VERSION;
-const PAGE = ['./', @QG_PAGE_FILES@];
+const PAGE = [@QG_PAGE_FILES@];
 const COMPUTER = [@QG_COMPUTER_FILES@];
 
 const store = (cache, names) => cache.addAll(names.map((url) => new Request(url, {cache: 'no-cache'})));
@@ -38,8 +38,11 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
-    // The page's address options (?computer=hard) do not make another page.
-    const stored = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});
+    // The page's address options (?computer=hard) do not make another page,
+    // and the folder's address is its index.html.
+    const page = request.mode === 'navigate';
+    const stored = await cache.match(request, {ignoreSearch: page}) ||
+      (page && new URL(request.url).pathname.endsWith('/') ? await cache.match('index.html') : undefined);
     return stored || fetch(request);
   }));
 });

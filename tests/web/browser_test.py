@@ -518,13 +518,13 @@ def test_failures(p, url, quintgr, site, work):
         assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
 
 
-def compressed_size(site):
-    """The site's bytes as the server sends them: each file's gzip copy where
-    there is one, else the file."""
+def compressed_size(site, suffix):
+    """The site's bytes as the server sends them: each file's compressed copy
+    (suffix .br or .gz) where there is one, else the file."""
     total = 0
     for name in os.listdir(site):
         if not name.endswith((".gz", ".br")):
-            packed = os.path.join(site, name + ".gz")
+            packed = os.path.join(site, name + suffix)
             total += os.path.getsize(packed if os.path.exists(packed) else os.path.join(site, name))
     return total
 
@@ -539,8 +539,8 @@ def test_offline_after_one_visit(p, url, quintgr, site, work):
         p.wait_for_key_read()
         # The worker takes the page over once it has stored the site.
         p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 20)
-        sent, size = page.served(own).sent, compressed_size(site)
         requests = page.served(own).requests
+        sent, size = page.served(own).sent, compressed_size(site, ".br" if ("/quintgr.wasm", "br", 200) in requests else ".gz")
         assert sent <= 1.1 * size, "a first visit sent %d bytes for a site of %d: %s" % (sent, size, requests)
     p.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
     play_computer_game(p, own, quintgr, site, os.path.join(work, "native-offline"), "hard", 5)

@@ -253,6 +253,11 @@ class Page:
         return [e["message"] for e in self.driver.get_log("browser")]
 
 
+def first_card_answered(p):
+    """Whether the computer has answered its first choice."""
+    return p.driver.execute_script("return !!Module.qgAi && Module.qgAi.thinkMs.length > 0")
+
+
 def _is_special(k):
     return len(k) == 1 and "\ue000" <= k <= "\uf8ff"
 
