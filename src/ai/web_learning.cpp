@@ -12,9 +12,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <variant>
 #include <vector>
 
 #include "ai/computer_player.h"
+#include "ai/message.h"
 #include "ai/values.h"
 
 namespace {
@@ -39,6 +42,24 @@ quintgr::PointsTable TableOf(const std::uint8_t* table) {
 }  // namespace
 
 extern "C" {
+
+// Whether the request (size bytes, ai/message.h) is a preparation whose
+// values must be learned: not the built-in table with its values file (values,
+// valuesSize bytes), which this takes in. Then its table goes to table (10
+// bytes) and the caller learns it here before serving the request.
+EMSCRIPTEN_KEEPALIVE int qg_ai_to_learn(const std::uint8_t* request, int size, const std::uint8_t* values,
+                                        int valuesSize, std::uint8_t* table) {
+  namespace ai = quintgr::ai;
+  const auto decoded = ai::DecodeRequest(std::span(request, static_cast<std::size_t>(std::max(size, 0))));
+  const auto* p = decoded ? std::get_if<ai::PrepareRequest>(&*decoded) : nullptr;
+  if (p == nullptr) return 0;
+  if (p->builtIn && valuesSize > 0 &&
+      ai::ProvideBuiltInValues(std::span(values, static_cast<std::size_t>(valuesSize)))) {
+    return 0;
+  }
+  std::copy(p->table.begin(), p->table.end(), table);
+  return 1;
+}
 
 // The number of weights of every array below.
 EMSCRIPTEN_KEEPALIVE int qg_ai_learn_count() { return static_cast<int>(quintgr::ai::LearnedWeightCount()); }

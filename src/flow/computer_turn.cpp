@@ -29,19 +29,15 @@
 
 namespace quintgr {
 
-std::uint64_t GameSeed = 0;
-
 namespace {
 
 constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
 constexpr int kPauseMs = 500;
 
-ComputerSetup Setup;
-
 // Waits for the work, in the window in short delays (with the clock running
 // in mouse play), headless without letting time pass.
-void FinishWork() {
-  if (Setup.thinksAside) {
+void FinishWork(const ComputerSetup& setup) {
+  if (setup.thinksAside) {
     while (!WorkDone()) {
       Delay(kThinkStepMs);
       if (MousePresent) UpdateClock(false);
@@ -68,17 +64,16 @@ bool EmptyCell(int column, int row) {
 }  // namespace
 
 void PrepareComputerPlayer(const ComputerSetup& setup) {
-  Setup = setup;
   const PointsTable table = ScoreTable;
   // The built-in table's values come with the program; another table's are
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
-  learn.workPercent = Setup.workPercent;
+  learn.workPercent = setup.workPercent;
   BeginPreparing(table, table == BuiltInScoreTable, learn);
-  if (!Setup.thinksAside) FinishWork();
+  if (!setup.thinksAside) FinishWork(setup);
 }
 
-void PickCellByComputer() {
+void PickCellByComputer(const ComputerSetup& setup) {
   ai::Situation s;
   s.board = Board[1];
   s.card = CurrentImage;
@@ -87,14 +82,14 @@ void PickCellByComputer() {
   }
   s.table = ScoreTable;
   ai::ChoiceSettings settings;
-  settings.level = Setup.level;
-  settings.workPercent = Setup.workPercent;
+  settings.level = setup.level;
+  settings.workPercent = setup.workPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();
-  FinishWork();  // the start-up preparation, on the first turn
+  FinishWork(setup);  // the start-up preparation, on the first turn
   BeginChoosing(s, settings);
-  FinishWork();
+  FinishWork(setup);
   const ai::Cell chosen = WorkAnswer();
   if (MousePresent) HidePointer();
 
