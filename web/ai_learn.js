@@ -101,6 +101,7 @@ async function learnInWorkers(engine, table, progress) {
   engine._free(t);
   const games = engine._qg_ai_learn_games();
   const learners = [...Array(8).keys()];
+  if (progress) progress(0, rounds);
   try {
     for (let round = 0; round < rounds; ++round) {
       const w = engine._qg_ai_learn_round() >> 2;

@@ -15,8 +15,8 @@
 
 const VERSION = '@QG_SITE_VERSION@';
 const CACHE = 'quintgr-' + VERSION;
-const PAGE = [@QG_PAGE_FILES@];
-const COMPUTER = [@QG_COMPUTER_FILES@];
+const PAGE = '@QG_PAGE_FILES@'.split(' ');
+const COMPUTER = '@QG_COMPUTER_FILES@'.split(' ');
 
 const store = (cache, names) => cache.addAll(names.map((url) => new Request(url, {cache: 'no-cache'})));
 

@@ -384,9 +384,10 @@ def test_computer_games(p, url, quintgr, site, work):
 
 
 def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
-    """With a points file that pays 60 for a flush, the worker learns its
-    values (seconds of work) while the page stays responsive, and the
-    computer plays as the headless run does with that file."""
+    """With a points file that pays 60 for a flush, the workers learn its
+    values (seconds of work, told round by round) while the page stays
+    responsive, and the computer plays as the headless run does with that
+    file."""
     import shutil
     copy = os.path.join(work, "site-flush-60")
     shutil.copytree(site, copy)
@@ -399,6 +400,7 @@ def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
         f.write(changed)
     with page.site_server(copy) as other:
         play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
+    assert p.state("learned") == "12/12", "every round of the learning told: %r" % p.state("learned")
 
 
 def test_phone_game(p, url, quintgr, site, work):
