@@ -8,7 +8,7 @@ import globals from 'globals';
 const emscripten = {
   mergeInto: 'readonly', LibraryManager: 'readonly', Module: 'readonly', Asyncify: 'readonly',
   HEAPU8: 'readonly', HEAP32: 'readonly', FS: 'readonly', IDBFS: 'readonly', UTF8ToString: 'readonly',
-  lengthBytesUTF8: 'readonly', stringToUTF8: 'readonly', _malloc: 'readonly', qgPage: 'readonly', qgAi: 'readonly',
+  lengthBytesUTF8: 'readonly', stringToUTF8: 'readonly', _malloc: 'readonly', _free: 'readonly', qgPage: 'readonly', qgAi: 'readonly',
 };
 
 export default [

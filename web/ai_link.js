@@ -18,7 +18,7 @@ mergeInto(LibraryManager.library, {
   // Posts size bytes of request. what: 0 a choice, 1 a preparation, 2 the
   // built-in points table's preparation, for which the worker fetches the
   // values file quintgr.values.
-  qg_ai_post__deps: ['$qgAi'],
+  qg_ai_post__deps: ['$qgAi', '$qgPage'],
   qg_ai_post: function (request, size, what) {
     const ai = qgAi;
     const failed = (why) => {
@@ -30,6 +30,9 @@ mergeInto(LibraryManager.library, {
       ai.started = true;
       try {
         ai.worker = new Worker('ai_worker.js');
+        // The worker ends with the run (qg_close_page).
+        const worker = ai.worker;
+        qgPage.atClose.push(() => worker.terminate());
         ai.worker.onmessage = (e) => {
           const m = e.data;
           if (m.failed) {

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Below the picture, never on it (in the page's panel): after each game a
 // link for each person who played, which challenges others with that game
-// (?against=CODE), and a button that copies it; or a notice, for a code the
-// game refused. The program fills it through belowPicture (the page's link,
+// (?against=CODE), and a button that copies it; or a notice, for a part of
+// the address the game left out; or, for a challenge or replay it cannot
+// play, the reason and a button that starts a fresh game instead. The program fills it through belowPicture (the page's link,
 // page_lib.js, calls it); the picture's stage makes room for it.
-import {blur} from './controls.js';
+import {blur, restartWith, setHint} from './controls.js';
 
 const strip = () => document.getElementById('below');
 
@@ -36,15 +37,34 @@ function challengeLink(code) {
   return location.origin + location.pathname + '?against=' + encodeURIComponent(code);
 }
 
+// Whether the run was refused its challenge or replay: its end is no game's.
+let refused = false;
+export const wasRefused = () => refused;
+
 export function belowPicture(kind, text) {
   const s = strip();
   if (!s) return;
   s.textContent = '';
-  if (kind === 'notice') {
+  if (kind === 'notice' || kind === 'refused') {
     const p = document.createElement('p');
     p.className = 'notice';
     p.textContent = text;
     s.appendChild(p);
+    if (kind === 'refused') {
+      refused = true;
+      setHint('error');
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'fresh-game';
+      button.textContent = 'Start a new game';
+      button.addEventListener('click', () => {
+        refused = false;
+        restartWith({against: undefined, replay: undefined});
+        blur(button);
+      });
+      p.appendChild(document.createTextNode(' '));
+      p.appendChild(button);
+    }
   } else {
     for (const line of text.split('\n')) {
       const tab = line.indexOf('\t');

@@ -11,10 +11,18 @@
 // file_page.js says to serve the folder over http instead. The service
 // worker (sw.js) keeps the site for offline play.
 //
+// Runs: the program's end (its exit) leaves the page as it is, the
+// challenge links included, with a notice; Enter or Space on the picture, a
+// tap or the Play again button starts a new run in the same document: a new
+// instance of the module, from the wasm compiled once and the files fetched
+// once. A control that changes the run's options does the same, ending the
+// run in play first (qg_page_quit).
+//
 // The page's entry module: it imports the other page scripts.
-import {isMuted, mute, toggleFullscreen} from './controls.js';
+import {isMuted, mute, setHint, toggleFullscreen, whenRestarted} from './controls.js';
 import {asking, typingInPage} from './phone.js';
-import {belowPicture} from './challenges.js';
+import {belowPicture, wasRefused} from './challenges.js';
+import {news, say} from './game_news.js';
 import {attachGame} from './keys.js';
 
 const $ = (id) => document.getElementById(id);
@@ -47,6 +55,7 @@ const fail = (...parts) => {
   box.replaceChildren(p);
   box.hidden = false;
   failed = true;
+  setHint('error');
   status('Quintagridell cannot start.', true);
 };
 
@@ -100,6 +109,14 @@ function fetchFile(name) {
 }
 const wasm = fetchFile('quintgr.wasm').then(counted);
 wasm.catch(() => {});
+// The program compiled once, for every run.
+const compiled = wasm.then((response) => {
+  const fromBytes = () => response.clone().arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  return WebAssembly.compileStreaming ? WebAssembly.compileStreaming(response.clone()).catch(fromBytes) : fromBytes();
+});
+compiled.catch(() => {});
+// The data files' bytes, fetched once; each run gets a copy.
+const bytes = {};
 for (const name of DATA_FILES) fetchFile(name);
 
 const reported = {};
@@ -133,12 +150,17 @@ const page = {
     progress(round < rounds ? 'The computer is learning these points: ' + Math.round(100 * round / rounds) + ' %' : '');
   },
   // Bytes of a data file for the program, or null when it cannot be had.
-  fetched: (name) => fetchFile(name)
-    .then((response) => response.arrayBuffer())
-    .then((buffer) => new Uint8Array(buffer), (error) => {
-      missing(name, error);
-      return null;
-    }),
+  fetched: (name) => {
+    if (!bytes[name]) {
+      bytes[name] = fetchFile(name)
+        .then((response) => response.arrayBuffer())
+        .then((buffer) => new Uint8Array(buffer), (error) => {
+          missing(name, error);
+          return null;
+        });
+    }
+    return bytes[name].then((data) => data && data.slice());
+  },
   // The program has started: the loading line gives way to the controls.
   started: () => {
     if (!$('status').classList.contains('error')) status('');
@@ -150,49 +172,112 @@ const page = {
   asking,
   typingInPage,
   belowPicture,
+  news,
 };
 
-const options = {
-  page,
-  print: (text) => console.log(text),
-  printErr: (text) => console.warn(text),
-  instantiateWasm: (imports, receive) => {
-    wasm.then((response) => {
-      const fallback = () => response.clone().arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-      const streamed = WebAssembly.instantiateStreaming
-        ? WebAssembly.instantiateStreaming(response.clone(), imports).catch(fallback)
-        : fallback();
-      return streamed;
-    }).then((result) => receive(result.instance, result.module), (error) => {
-      missing('quintgr.wasm', error);
-    });
-    return {};
-  },
-  onAbort: (what) => {
-    fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
-  },
-  onExit: () => {
-    // The high scores are stored before the page offers a new run.
-    saving.finally(() => {
-      $('screen').dataset.ended = 'true';
-      if (failed) return;  // the message stays; a reload tries again
-      asking(0);
-      document.body.classList.add('ended');
-      const again = (e) => {
-        if (e.type === 'keydown' && typingInPage()) return;
-        window.location.reload();
-      };
-      // A key still held from the last answer does not start the new run.
-      setTimeout(() => {
-        window.addEventListener('keydown', again);
-        $('ended').addEventListener('pointerup', again);
-      }, 300);
-    });
-  },
+// --- Runs ----------------------------------------------------------------
+
+let factory = null;       // the module's startQuintgr
+let running = null;       // the run in play: {game, over}
+let again = false;        // a new run is asked for while one is in play
+let endedAt = 0;          // when the last run ended (performance.now())
+let runs = 0;
+
+function optionsFor(run) {
+  return {
+    page,
+    print: (text) => console.log(text),
+    printErr: (text) => console.warn(text),
+    instantiateWasm: (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((error) => missing('quintgr.wasm', error));
+      return {};
+    },
+    onAbort: (what) => {
+      fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
+    },
+    onExit: () => {
+      run.over = true;
+      attachGame(null);
+      // The high scores are stored before the page goes on.
+      saving.finally(() => ended(run));
+    },
+  };
+}
+
+function startRun() {
+  runs += 1;
+  const canvas = $('screen');
+  for (const key of ['ended', 'waitingForKey', 'keysReceived', 'asking', 'said']) delete canvas.dataset[key];
+  canvas.dataset.runs = String(runs);
+  document.body.classList.remove('ended');
+  for (const notice of document.querySelectorAll('#below .notice')) notice.remove();
+  const below = $('below');
+  below.hidden = !below.firstChild;
+  setHint('loading');
+  const run = {game: null, over: false};
+  running = run;
+  factory(optionsFor(run)).then((game) => {
+    run.game = game;
+    if (!run.over) attachGame(game);
+  });
+}
+
+// A new run: at once when none is in play, else once the one in play ends.
+function newRun() {
+  if (!factory || failed) return;
+  if (running && !running.over) {
+    again = true;
+    if (running.game) running.game._qg_page_quit();
+    return;
+  }
+  startRun();
+}
+whenRestarted(newRun);
+
+function ended(run) {
+  if (run !== running) return;
+  $('screen').dataset.ended = 'true';
+  endedAt = performance.now();
+  if (again) {
+    again = false;
+    startRun();
+    return;
+  }
+  if (failed) return;  // the message stays; a reload tries again
+  asking(0);
+  if (wasRefused()) return;  // the message below the picture offers a fresh game
+  document.body.classList.add('ended');
+  setHint('ended');
+  say('The run has ended. Press Enter or Space on the picture, or use Play again, for a new one.');
+}
+
+// After the end: Enter or Space on the picture, a tap or a click on the
+// notice, or its button; a key still held from the last answer does not
+// count, nor a key anywhere else.
+const afterEnd = () => document.body.classList.contains('ended') && performance.now() - endedAt > 300;
+const playAgain = () => {
+  if (!afterEnd()) return;
+  document.body.classList.remove('ended');
+  $('screen').focus({preventScroll: true});
+  startRun();
 };
+$('screen').addEventListener('keydown', (e) => {
+  if ((e.key === 'Enter' || e.key === ' ') && !e.altKey && !e.ctrlKey && !e.metaKey && afterEnd()) {
+    e.preventDefault();
+    playAgain();
+  }
+});
+$('ended').addEventListener('pointerup', (e) => {
+  if (e.target.closest('a, button') === null) playAgain();
+});
+$('play-again').addEventListener('click', playAgain);
 
 import('./quintgr.js').then(
-  (program) => program.default(options).then(attachGame),
+  (program) => {
+    factory = program.default;
+    startRun();
+  },
   () => missing('quintgr.js', new Error('it is missing or unreadable')));
 
 // Offline play: the service worker keeps the site once it has been seen.

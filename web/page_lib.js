@@ -27,6 +27,13 @@ mergeInto(LibraryManager.library, {
   $qgPage: {
     image: null, big: null, wake: null, listening: false, pointer: false, observed: false, audio: null,
     saving: null,
+    // What the run has set up on the page, undone at its end (qg_close_page),
+    // so that the page can start another run in the same document.
+    atClose: [],
+    on: function (target, type, handler, options) {
+      target.addEventListener(type, handler, options);
+      qgPage.atClose.push(() => target.removeEventListener(type, handler, options));
+    },
     show: function (name, value) {
       const canvas = document.getElementById('screen');
       if (canvas) canvas.dataset[name] = String(value);
@@ -104,15 +111,18 @@ mergeInto(LibraryManager.library, {
   qg_stage_rect: function (out) {
     const stage = document.getElementById('stage');
     const r = stage ? stage.getBoundingClientRect() : {left: 0, top: 0, width: innerWidth, height: innerHeight};
-    HEAP32[out >> 2] = Math.round(r.left);
-    HEAP32[(out >> 2) + 1] = Math.round(r.top);
+    // The canvas stands in the stage: its place counts from the stage's corner.
+    HEAP32[out >> 2] = 0;
+    HEAP32[(out >> 2) + 1] = 0;
     HEAP32[(out >> 2) + 2] = Math.round(r.width);
     HEAP32[(out >> 2) + 3] = Math.round(r.height);
     // The stage changes size with the page's controls too (a field or the
     // answer buttons showing); the program hears of it as of a resized window.
     if (stage && !qgPage.observed && typeof ResizeObserver === 'function') {
       qgPage.observed = true;
-      new ResizeObserver(() => window.dispatchEvent(new Event('resize'))).observe(stage);
+      const observer = new ResizeObserver(() => window.dispatchEvent(new Event('resize')));
+      observer.observe(stage);
+      qgPage.atClose.push(() => observer.disconnect());
     }
   },
 
@@ -153,26 +163,71 @@ mergeInto(LibraryManager.library, {
     if (Module.page) Module.page.asking(what);
   },
 
+  qg_set_title: function (title) {
+    document.title = UTF8ToString(title);
+  },
+
+  qg_news: function (kind, text) {
+    if (Module.page && Module.page.news) Module.page.news(UTF8ToString(kind), UTF8ToString(text));
+  },
+
+  // The run's end: its listeners go and the sound's context closes.
+  qg_close_page__deps: ['$qgPage'],
+  qg_close_page: function () {
+    qgPage.listening = false;
+    Module.pageKey = null;
+    for (const undo of qgPage.atClose.splice(0)) {
+      try {
+        undo();
+      } catch (e) {
+        // Already gone.
+      }
+    }
+    if (qgPage.audio) {
+      clearTimeout(qgPage.audio.rest);
+      qgPage.audio.ctx.close().catch(() => {});
+      qgPage.audio = null;
+    }
+  },
+
   qg_typing_in_page: function () {
     return Module.page && Module.page.typingInPage() ? 1 : 0;
   },
 
   // Pointer events: one action per tap (no mouse events made up from
   // touches). A press counts on the picture only, a release and a move
-  // anywhere; touch and pen tell the program to leave its arrow out. No
-  // listener here calls preventDefault: the canvas's touch-action keeps the
-  // browser from scrolling or zooming under a finger.
-  qg_listen_pointer__deps: ['$qgPage'],
+  // anywhere; touch and pen tell the program to leave its arrow out. The
+  // place goes from the stage's corner, as the canvas's does. No listener
+  // here calls preventDefault: the canvas's touch-action keeps the browser
+  // from scrolling or zooming under a finger.
+  //
+  // The page's own controls type keys through Module.pageKey(name): a direct
+  // call of the export, not ccall, which would leave the runtime a keep-alive
+  // for each call made while the program waits, so that its end would never
+  // come.
+  qg_listen_pointer__deps: ['$qgPage', 'malloc', 'free'],
   qg_listen_pointer: function (on) {
     qgPage.listening = !!on;
     if (!on || qgPage.pointer) return;
     qgPage.pointer = true;
     const canvas = document.getElementById('screen');
+    const stage = document.getElementById('stage') || canvas;
     const send = (down, e) => {
-      if (qgPage.listening) Module._qg_pointer(down, e.clientX, e.clientY, e.buttons, e.pointerType === 'mouse' ? 0 : 1);
+      if (!qgPage.listening) return;
+      const r = stage.getBoundingClientRect();
+      Module._qg_pointer(down, e.clientX - r.left, e.clientY - r.top, e.buttons, e.pointerType === 'mouse' ? 0 : 1);
     };
-    canvas.addEventListener('pointerdown', (e) => send(1, e));
-    for (const type of ['pointerup', 'pointercancel', 'pointermove']) window.addEventListener(type, (e) => send(0, e));
+    qgPage.on(canvas, 'pointerdown', (e) => send(1, e));
+    for (const type of ['pointerup', 'pointercancel', 'pointermove']) qgPage.on(window, type, (e) => send(0, e));
+    Module.pageKey = (name) => {
+      if (!qgPage.listening) return;
+      const size = lengthBytesUTF8(name) + 1;
+      const text = _malloc(size);
+      if (!text) return;
+      stringToUTF8(name, text, size);
+      Module._qg_page_key(text);
+      _free(text);
+    };
   },
 
   // The audio context starts inside a user gesture that lets it, and is
@@ -220,7 +275,7 @@ mergeInto(LibraryManager.library, {
       }
     };
     for (const type of ['keyup', 'pointerup', 'click', 'touchend']) {
-      window.addEventListener(type, unlock, {capture: true, passive: true});
+      qgPage.on(window, type, unlock, {capture: true, passive: true});
     }
   },
 
@@ -330,7 +385,10 @@ mergeInto(LibraryManager.library, {
         Module.page.storing(qgPage.saving);
       };
       const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('quintgr-scores') : null;
-      if (channel) channel.onmessage = () => queue(() => sync(true));
+      if (channel) {
+        channel.onmessage = () => queue(() => sync(true));
+        qgPage.atClose.push(() => channel.close());
+      }
       const rename = FS.rename;
       FS.rename = (from, to) => {
         rename(from, to);

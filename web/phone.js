@@ -8,7 +8,7 @@
 // page_lib.js, calls it) and takes keys through pushKey(name) (keys.js). On
 // a desktop without touch the field and buttons stay hidden: the keyboard
 // and the picture's own buttons do the same there.
-import {blur, showHint} from './controls.js';
+import {blur, setHint, showHint} from './controls.js';
 import {pushKey} from './keys.js';
 
 const $ = (id) => document.getElementById(id);
@@ -43,6 +43,8 @@ function show() {
 export const asking = (kind) => {
   if (kind === askingNow) return;
   askingNow = kind;
+  if (kind === Asking.NAME) setHint('names');
+  if (kind === Asking.ANSWER) setHint('question');
   show();
 };
 
@@ -94,12 +96,9 @@ function setUp() {
   showTouch();
 }
 
-// Whether a key event belongs to one of the page's own fields or controls
-// rather than to the game.
-export const typingInPage = () => {
-  const e = document.activeElement;
-  return !!e && e !== document.body && /^(INPUT|SELECT|TEXTAREA|BUTTON)$/.test(e.tagName);
-};
+// Whether a key event belongs to the page rather than to the game: the game
+// takes keys only while the picture has the focus.
+export const typingInPage = () => document.activeElement !== document.getElementById('screen');
 
 // A module runs once the page is parsed.
 setUp();

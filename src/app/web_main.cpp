@@ -3,8 +3,9 @@
 // address (?no-mouse, ?mute, ?clock=YYYY-MM-DDTHH:MM:SS, ?computer[=LEVEL],
 // ?deal=N or today, ?against=CODE, ?replay=CODE or N: the options table's
 // address options, checked as on the command line; anything else is ignored
-// with a message in the browser's console, and a refused code is also told
-// below the picture). The deck and the points file are fetched from beside
+// with a message in the browser's console; a refused value is told below
+// the picture in the page's words, and a refused challenge or replay starts
+// no game: the page offers a fresh one instead). The deck and the points file are fetched from beside
 // the page into /game, the current folder, so that the game names them as
 // the player knows them; the high-score file and the game history live in
 // /scores, which the browser keeps between visits. After each game the page
@@ -30,15 +31,28 @@
 
 namespace {
 
-// A refused value is named in the console, and below the picture too when
-// the player may have come by a link (a mistyped or cut code).
-void Refused(const std::string& what) {
-  platform::web::ConsoleMessage("quintgr: " + what);
-  platform::web::ShowNotice(what);
+// A refused value is named in the console as the options say it, and below
+// the picture in words for the player, who may have come by a link (a
+// mistyped or cut code).
+void Refused(const std::string& line, const std::string& error) {
+  platform::web::ConsoleMessage("quintgr: ignoring \"" + line + "\" in the address: " + error);
+  platform::web::ShowNotice("Part of this page's address (\"" + line + "\") was not understood and is left out.");
 }
 
-quintgr::Settings SettingsFromAddress() {
-  quintgr::Settings settings;
+// A challenge or a replay that cannot be played: one message, and the page
+// offers a fresh game; no other game starts.
+bool Unplayable(const std::string& name, const std::string& why) {
+  platform::web::ConsoleMessage("quintgr: " + why);
+  const std::string words =
+      name == "against" ? "This challenge link does not hold a valid game code: it may have been cut short or changed when it was copied."
+                        : "This replay link does not hold a valid game code: it may have been cut short or changed when it was copied.";
+  platform::web::ShowRefusal(words);
+  return false;
+}
+
+// The settings of the address; false when it asks for a game that cannot be
+// played (told on the page).
+bool SettingsFromAddress(quintgr::Settings& settings) {
   std::istringstream lines(platform::web::AddressOptions());
   std::string line;
   while (std::getline(lines, line)) {
@@ -55,11 +69,26 @@ quintgr::Settings SettingsFromAddress() {
     quintgr::Settings one = settings;
     if (quintgr::ParseOptions(2, argv, one, error)) {
       settings = one;
+    } else if (name == "against" || name == "replay") {
+      return Unplayable(name, error);
     } else {
-      Refused("ignoring \"" + line + "\" in the address: " + error);
+      Refused(line, error);
     }
   }
-  return settings;
+  return true;
+}
+
+// A replay of the Nth last game of a history that holds fewer.
+void NoSuchReplay(const quintgr::Settings& settings, const std::string& why) {
+  platform::web::ConsoleMessage("quintgr: " + why);
+  std::vector<quintgr::GameRecord> games;
+  std::string error;
+  const std::size_t held = quintgr::ReadHistory(settings.history, games, error) ? games.size() : 0;
+  std::string words = "There is no game " + std::to_string(settings.replayNumber) + " to replay: ";
+  words += held == 0   ? std::string("no game has been played to its end in this browser yet.")
+           : held == 1 ? std::string("this browser keeps 1 game, the last one played.")
+                       : "this browser keeps " + std::to_string(held) + " games (1 is the last one played).";
+  platform::web::ShowRefusal(words);
 }
 
 // After each game, a challenge link for each person who played.
@@ -82,10 +111,14 @@ int main() {
   platform::web::PrepareFiles("/scores", "cards.tpg\nquintgr.ini\n", "/game");
   if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
   quintgr::HighScoreFileName = "/scores/quintgr.hi";
-  quintgr::Settings settings = SettingsFromAddress();
+  quintgr::Settings settings;
+  if (!SettingsFromAddress(settings)) return 0;
   settings.history = "/scores/quintgr.games";
   std::string error;
-  if (!quintgr::FindReplay(settings, error)) Refused(error);
+  if (!quintgr::FindReplay(settings, error)) {
+    NoSuchReplay(settings, error);
+    return 0;
+  }
   quintgr::GameRecorded = OfferChallenges;
   SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;

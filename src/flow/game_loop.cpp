@@ -18,6 +18,7 @@
 #include "devices/mouse.h"
 #include "flow/computer_turn.h"
 #include "flow/game_title.h"
+#include "flow/page_news.h"
 #include "flow/prompts.h"
 #include "flow/turn_input.h"
 #include "flow/turn_players.h"
@@ -114,6 +115,7 @@ void PlayTurns(const GamePlan& plan) {
   for (TurnNumber = 1; TurnNumber <= 25; ++TurnNumber) {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
+    TellCard(TurnNumber, CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
       if (WhoPlays(plan, CurrentPlayer) == TurnPlayer::Nobody) continue;
       PickCell(plan, CurrentPlayer);
@@ -122,6 +124,7 @@ void PlayTurns(const GamePlan& plan) {
       PlaceCard(CurrentPlayer, CurrentImage, CellColumn, CellRow);
       RescorePlayer(CurrentPlayer);
       DrawScores(CurrentPlayer);
+      TellPlaced(CurrentPlayer, CellColumn, CellRow, WhoPlays(plan, 1) != TurnPlayer::Nobody);
       AfterPlacement(plan, CurrentPlayer);
     }
   }
@@ -140,6 +143,7 @@ void TellResult(const std::string& line) {
   const GameRecord& replay = *plan.replay;
   const bool oneSide = plan.replayOneSide;
   platform::SetWindowTitle(GameTitle(plan, replay.deal));
+  TellGame(plan, replay.deal);
   ClearBoards();
   DealRecordedCards(replay.cards);
   ScoreTable = replay.table;
@@ -153,6 +157,7 @@ void TellResult(const std::string& line) {
   if (MousePresent) SetPointerPosition(320, 220);
   DrawBoardScreen();
   PlayTurns(plan);
+  TellGameOver(!oneSide);
   // The title keeps saying whose game it is; the result goes to the terminal.
   std::cout << (oneSide ? ResultLine(PlayerName[0], Scores[0].Total)
                         : ResultLine(PlayerName[0], Scores[0].Total, PlayerName[1], Scores[1].Total))
@@ -185,11 +190,13 @@ void RunGameLoop(const GamePlan& plan) {
     ClearBoards();
     ShuffleForGame(dealNumber, plan.against);
     platform::SetWindowTitle(GameTitle(plan, GameDeal));
+    TellGame(plan, GameDeal);
     if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
     PlayTurns(plan);
     const GameRecord record = RecordOfThisGame(plan);
+    TellGameOver(true);
     if (plan.against) TellResult(ResultLine(PlayerName[0], Scores[0].Total, PlayerName[1], Scores[1].Total));
     AddToHistory(plan.history, record);
     if (GameRecorded) GameRecorded(record);

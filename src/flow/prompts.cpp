@@ -9,6 +9,7 @@
 #include "flow/prompts.h"
 
 #include "devices/clock.h"
+#include "flow/page_news.h"
 #include "flow/turn_state.h"
 #include "platform/crt.h"
 #include "platform/graph.h"
@@ -24,6 +25,7 @@ bool IsAnswerLetter(std::uint8_t key) { return key == 'Y' || key == 'N' || key =
 
 char AskYesNo(std::string_view question) {
   DrawYesNoPanel(question);
+  TellQuestion(question);
 
   AwaitingAnswer(true);
   if (MousePresent) {
@@ -59,6 +61,7 @@ bool AskSamePlayers() { return AskYesNo("Same Players ?") == 'Y'; }
 
 void ShowEndNotice() {
   DrawEndNotice();
+  TellEndNotice();
   Sound(500);
   Delay(50);
   Sound(1100);

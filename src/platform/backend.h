@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 
@@ -61,6 +62,9 @@ class Backend {
 
   // The window's title (UTF-8), outside the picture (SetWindowTitle).
   virtual void SetTitle(const std::string& /*title*/) {}
+
+  // What happens in the game, for the page around the picture (GameNews).
+  virtual void News(std::string_view /*kind*/, const std::string& /*text*/) {}
 };
 
 // The real date and local time of day now.

@@ -65,6 +65,13 @@ void MouseQueue::Queue(const Change& c) {
   }
 }
 
+bool MouseQueue::ButtonsWaiting() const {
+  for (const Change& c : queue_) {
+    if (c.buttons) return true;
+  }
+  return false;
+}
+
 bool MouseQueue::Apply(Machine& m) {
   MouseDriver& d = m.mouse;
   bool changed = false;

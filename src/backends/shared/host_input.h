@@ -42,6 +42,8 @@ class MouseQueue {
   bool Apply(Machine& m);
   // Whether the program is blocked in a key read with an empty buffer.
   void SetStarvedRead(bool starved) { starvedRead_ = starved; }
+  // Whether a button change waits for the driver to report the one before.
+  bool ButtonsWaiting() const;
 
  private:
   struct Change {

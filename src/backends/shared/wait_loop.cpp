@@ -42,7 +42,11 @@ void WaitLoop::Input(Machine& m, Request why) {
     b.PresentIfNeeded(m);
     return;
   }
-  if (arrived_ || freePoll_ || !m.keys.empty()) {
+  // A press or release queued behind one the program has not yet seen goes
+  // in after the status query that reports the one before, so that query
+  // returns at once: a quick tap made during a delay, press and release,
+  // places its card as soon as the delay ends.
+  if (arrived_ || freePoll_ || !m.keys.empty() || (why == Request::MouseStatus && mouse_.ButtonsWaiting())) {
     arrived_ = false;
     freePoll_ = false;
     b.PresentIfNeeded(m);

@@ -17,7 +17,10 @@
 // (one action per tap) are mapped from the window to the picture as in the
 // window; a touch is the left button, and after a touch the arrow is left
 // out until a mouse moves. Alt+Enter, or a double click beside the picture,
-// toggles full screen. Events arrive in handlers while the program waits and
+// toggles full screen; only the picture's own room (#stage) counts, so that
+// two quick taps on the page's buttons never do. The game takes keys only
+// while the picture has the focus, and never Tab, which moves the focus
+// between the picture and the page's controls. Events arrive in handlers while the program waits and
 // go straight into the machine (the mouse through its queue), then wake the
 // wait. The page is told when the program reads a line (a name) or waits
 // for a yes/no answer, for its phone controls.
@@ -49,6 +52,7 @@
 #include "backends/shared/virtual_clock.h"
 #include "backends/shared/wait_loop.h"
 #include "backends/web/web_page.h"
+#include "platform/dos.h"
 #include "platform/utf8.h"
 
 namespace platform {
@@ -93,6 +97,7 @@ bool OneCharacter(std::string_view key) {
 
 class WebBackend;
 WebBackend* Instance = nullptr;  // the backend the page's exported calls reach
+bool QuitAsked = false;          // the page has asked for a new run: this one ends at its next wait
 
 class WebBackend final : public Backend, private WaitPrimitives {
  public:
@@ -103,7 +108,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
     }
     const char* doc = EMSCRIPTEN_EVENT_TARGET_DOCUMENT;
     emscripten_set_keydown_callback(doc, this, true, &WebBackend::OnKey);
-    emscripten_set_dblclick_callback(doc, this, true, &WebBackend::OnDoubleClick);
+    emscripten_set_dblclick_callback("#stage", this, true, &WebBackend::OnDoubleClick);
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnResize);
     emscripten_set_blur_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, true, &WebBackend::OnBlur);
     Instance = this;
@@ -117,7 +122,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
   // written just before the end included) and hears no more events.
   ~WebBackend() override {
     emscripten_html5_remove_all_event_listeners();
-    web::ListenToPointer(false);
+    web::ClosePage();
     Instance = nullptr;
     web::ShowPixels(frame_.Compose(*machine_, false).data());
     web::ReportState(false, keysReceived_);
@@ -126,6 +131,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
 
   // A key of the page's own controls, by its key name ("a", "Enter").
   void PageKey(std::string_view key) { TakeKey(key); }
+
 
   // A pointer event: position in the window, the buttons held (1 left,
   // 2 right, 4 middle, as the page's events count them, the same bits as
@@ -171,6 +177,10 @@ class WebBackend final : public Backend, private WaitPrimitives {
 
   void Bell() override { web::Bell(); }
 
+  void SetTitle(const std::string& title) override { web::SetTitle(title); }
+
+  void News(std::string_view kind, const std::string& text) override { web::News(kind, text); }
+
  private:
   std::int64_t RealMs() const { return static_cast<std::int64_t>(emscripten_get_now() - start_); }
 
@@ -179,6 +189,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
   // Waits for an event or until deadline (real ms; -1 for none), waking also
   // for the cursor blink; the page's handlers run meanwhile.
   void WaitOnce(Machine& m, std::int64_t deadline) override {
+    if (QuitAsked) Halt(0);
     const std::int64_t now = RealMs();
     std::int64_t due = deadline;
     if (m.mode == ScreenMode::Text) {
@@ -187,6 +198,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
     }
     if (due >= 0 && due <= now) return;
     web::Wait(due < 0 ? -1.0 : static_cast<double>(due - now));
+    if (QuitAsked) Halt(0);
   }
 
   void PresentIfNeeded(Machine& m) override {
@@ -261,6 +273,7 @@ class WebBackend final : public Backend, private WaitPrimitives {
     if ((e->ctrlKey && !e->altKey) || e->metaKey) return EM_FALSE;
     // Keys typed into the page's name field or controls are theirs.
     if (web::TypingInPage()) return EM_FALSE;
+    if (key == "Tab") return EM_FALSE;
     if (key == "Enter" && e->altKey) {
       if (!e->repeat) web::ToggleFullscreen();
       return EM_TRUE;
@@ -273,7 +286,8 @@ class WebBackend final : public Backend, private WaitPrimitives {
 
   static EM_BOOL OnDoubleClick(int, const EmscriptenMouseEvent* e, void* self) {
     auto& b = *static_cast<WebBackend*>(self);
-    if (!OverPicture(b.picture_, e->clientX + 0.5, e->clientY + 0.5) && !web::TypingInPage()) web::ToggleFullscreen();
+    // Relative to the stage, as the picture's place is.
+    if (!OverPicture(b.picture_, e->targetX + 0.5, e->targetY + 0.5)) web::ToggleFullscreen();
     return EM_FALSE;
   }
 
@@ -311,8 +325,15 @@ EMSCRIPTEN_KEEPALIVE void qg_page_key(const char* key) {
   if (Instance && key) Instance->PageKey(key);
 }
 
-// The page's pointer events (web_page.cpp): pressOnPicture is 1 for a press
-// on the canvas, 0 for releases and moves anywhere.
+// The page starts another run (web/loader.js): this one ends.
+EMSCRIPTEN_KEEPALIVE void qg_page_quit() {
+  QuitAsked = true;
+  web::Wake();
+}
+
+// The page's pointer events (web/page_lib.js), in CSS pixels from the
+// corner of the stage: pressOnPicture is 1 for a press on the canvas, 0 for
+// releases and moves anywhere.
 EMSCRIPTEN_KEEPALIVE void qg_pointer(int pressOnPicture, double clientX, double clientY, int buttons, int touch) {
   if (Instance) Instance->Pointer(pressOnPicture != 0, clientX, clientY, buttons, touch != 0);
 }

@@ -25,6 +25,9 @@ void qg_bell();
 char* qg_address_options();  // malloc'ed, the caller frees it
 void qg_console_message(const char* text);
 void qg_below_picture(const char* kind, const char* text);
+void qg_close_page();
+void qg_set_title(const char* title);
+void qg_news(const char* kind, const char* text);
 void qg_prepare_files(const char* folder, const char* names, const char* files);  // asynchronous
 }
 
@@ -68,9 +71,13 @@ std::string AddressOptions() {
 }
 
 void ConsoleMessage(const std::string& text) { qg_console_message(text.c_str()); }
+void ClosePage() { qg_close_page(); }
+void SetTitle(const std::string& title) { qg_set_title(title.c_str()); }
+void News(std::string_view kind, const std::string& text) { qg_news(std::string(kind).c_str(), text.c_str()); }
 
 void ShowChallenges(const std::string& lines) { qg_below_picture("challenges", lines.c_str()); }
 void ShowNotice(const std::string& text) { qg_below_picture("notice", text.c_str()); }
+void ShowRefusal(const std::string& text) { qg_below_picture("refused", text.c_str()); }
 
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder) {
   qg_prepare_files(folder.c_str(), files.c_str(), filesFolder.c_str());

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace platform::web {
 
@@ -16,11 +17,13 @@ namespace platform::web {
 // on blown up by whole factors and then smoothed down to the size, as the
 // window does, so that every row keeps one height.
 void ShowPixels(const std::uint32_t* pixels);
-// Puts the canvas at x, y with size w by h (CSS pixels of the window) and
-// draws the picture again.
+// Puts the canvas at x, y with size w by h (CSS pixels from the stage's
+// corner) and draws the picture again.
 void PlaceCanvas(int x, int y, int w, int h);
-// The rectangle of the page the picture may fill (#stage), in CSS pixels of
-// the window; it changes with the window and the page's controls.
+// The rectangle of the page the picture may fill (#stage): x and y 0, its
+// width and height in CSS pixels; it changes with the window and the page's
+// controls. The pointer's events come from the stage's corner too, so the
+// picture stays where it is when the page scrolls.
 void StageRect(int& x, int& y, int& width, int& height);
 void ToggleFullscreen();
 
@@ -42,6 +45,9 @@ void ReportAsking(int what);
 // game's.
 void ListenToPointer(bool on);
 bool TypingInPage();
+// At the end of the run: every listener of the page's link goes, the
+// sound's context is closed, so that the page can start another run.
+void ClosePage();
 
 // Sound: the audio context starts inside the first user gesture that allows
 // it (key up, pointer up, click, touch end); before that, tones and bells
@@ -49,6 +55,11 @@ bool TypingInPage();
 void ListenForAudioUnlock(bool muted);
 void Tone(int hz);
 void Bell();
+
+// The document's title, and what happens in the game (platform::GameNews),
+// which the page says below the picture and in its live region.
+void SetTitle(const std::string& title);
+void News(std::string_view kind, const std::string& text);
 
 // The query of the page's address as lines "name=value" (or "name").
 std::string AddressOptions();
@@ -60,6 +71,9 @@ void ConsoleMessage(const std::string& text);
 // The picture makes room above them.
 void ShowChallenges(const std::string& lines);
 void ShowNotice(const std::string& text);
+// A challenge or replay that cannot be played, in words for the player: the
+// page offers a fresh game beside it.
+void ShowRefusal(const std::string& text);
 
 // Mounts the browser's storage on folder, loads what it holds there, and
 // writes each of the files named (separated by '\n'), which the page has
