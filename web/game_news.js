@@ -60,14 +60,21 @@ function about(text) {
   line.hidden = !text;
 }
 
-// A polite live region: each message replaces the last, so that a screen
-// reader says it once.
+// A polite live region: what the program says in one go (a placement and
+// the next card, between two waits) goes in as one message, which replaces
+// the last, so that a screen reader says each once.
+let saying = [];
 export function say(text) {
-  const live = $('live');
-  if (!live) return;
-  live.textContent = text;
-  const canvas = $('screen');
-  if (canvas) canvas.dataset.said = String(Number(canvas.dataset.said || 0) + 1);
+  if (saying.length === 0) {
+    queueMicrotask(() => {
+      const live = $('live');
+      if (live) live.textContent = saying.join(' ');
+      saying = [];
+      const canvas = $('screen');
+      if (canvas) canvas.dataset.said = String(Number(canvas.dataset.said || 0) + 1);
+    });
+  }
+  saying.push(text);
 }
 
 export function news(kind, text) {

@@ -20,9 +20,13 @@
   - time from opening the page to the rules screen at 400 kbit/s with
     400 ms latency, the cache empty;
   - time to learn a changed points table in the page (from the name's Enter
-    to the computer's first card), with the browser on 4 cores and on 1.
+    to the computer's first card), with the browser on 4 cores and on 1;
+  - on an emulated phone, tap to card: from a tap at a given moment of a
+    turn to its card on the board (the live region's word of it), and from
+    the end of the turn's own 200 ms pause when the tap came before it; a
+    mouse click beside it.
 
-  /usr/bin/python3 tests/web/bench.py SITE_FOLDER [first-visit|slow-network|learn]"""
+  /usr/bin/python3 tests/web/bench.py SITE_FOLDER [first-visit|slow-network|learn|tap]"""
 
 import gzip
 import os
@@ -198,11 +202,62 @@ def learn_figures(site):
                 os.sched_setaffinity(0, everything)
 
 
+def tap_figures(site):
+    """Taps (and clicks) at 30, 100, 150, 250 and 400 ms into the left
+    player's turns of a two-player game on a phone; the right player taps
+    late. A turn starts when the program says the last placement."""
+    offsets = [30, 100, 150, 250, 400]
+    centre = lambda pl, k: (15 + pl * 355 + (k % 5) * 51 + 25, 40 + (k // 5) * 56 + 28)
+    for phone in (True, False):
+        with page.site_server(site) as url, page.browser(phone=phone) as p:
+            js = p.driver.execute_script
+            p.open(url + "index.html?deal=1")
+            p.wait_for_key_read()
+            if phone:
+                field = p.driver.find_element("id", "name-field")
+                for name in ("Ann", "Bob"):
+                    p.wait_for(lambda: p.shown("name-form"), 5)
+                    field.send_keys(name)
+                    p.tap_element("name-enter")
+                    time.sleep(0.3)
+            else:
+                p.press("Ann", Keys.ENTER, "Bob", Keys.ENTER)
+            js("window.qgHeard = []; window.qgPressed = [];"
+               "new MutationObserver(() => qgHeard.push([performance.now(), document.getElementById('live').textContent]))"
+               ".observe(document.getElementById('live'), {childList: true, characterData: true, subtree: true});"
+               "window.addEventListener('pointerdown', () => qgPressed.push(performance.now()), true);")
+            press = p.tap if phone else p.click
+            raw, after = {d: [] for d in offsets}, {d: [] for d in offsets}
+            time.sleep(1.0)
+            for k in range(20):
+                heard = js("return qgHeard.length")
+                start = js("return qgHeard.length ? qgHeard[qgHeard.length - 1][0] : performance.now()")
+                d = offsets[k % len(offsets)]
+                while p.now() < start + d:
+                    time.sleep(0.001)
+                press(*centre(0, k))
+                p.wait_for(lambda: js("return qgHeard.length") > heard, 5)
+                placed, words = js("return qgHeard[qgHeard.length - 1]")
+                assert words.startswith("Ann:"), words
+                tapped = js("return qgPressed[qgPressed.length - 1]")
+                raw[d].append(placed - tapped)
+                after[d].append(placed - max(tapped, start + 200))
+                time.sleep(0.5)
+                heard = js("return qgHeard.length")
+                press(*centre(1, k))
+                p.wait_for(lambda: js("return qgHeard.length") > heard, 5)
+            print("%s to card (median of 4, ms; goal: under 100 ms after the turn's own pause):"
+                  % ("tap" if phone else "click"))
+            for d in offsets:
+                print("  at %3d ms into the turn: %5.0f from the %s, %5.0f from the pause's end"
+                      % (d, statistics.median(raw[d]), "tap" if phone else "click", statistics.median(after[d])))
+
+
 def main():
     site = os.path.abspath(sys.argv[1])
     if len(sys.argv) > 2:  # one group of figures: first-visit, slow-network, learn
         {"first-visit": first_visit_figures, "slow-network": slow_network_figures,
-         "learn": learn_figures}[sys.argv[2]](site)
+         "learn": learn_figures, "tap": tap_figures}[sys.argv[2]](site)
         return
     sizes(site, ("quintgr.wasm", "quintgr.js"), " (goal: under 1 MB, 250 KB compressed)")
     sizes(site, ("quintgr-ai.wasm", "quintgr-ai.js", "ai_worker.js"), " (fetched when the computer plays)")
@@ -243,6 +298,7 @@ def main():
     first_visit_figures(site)
     slow_network_figures(site)
     learn_figures(site)
+    tap_figures(site)
 
 
 if __name__ == "__main__":

@@ -301,21 +301,217 @@ def test_challenge_link(p, url, quintgr, site, work):
     p.press("N")
     p.wait_for(lambda: p.state("ended") is True)
 
-    # A code cut short is refused, and said so below the picture.
+    # A code cut short is refused, said so below the picture, and no game starts.
     p.open(url + "index.html?no-mouse&against=" + codes[0][:-3])
-    p.wait_for_key_read()
+    p.wait_for(lambda: p.state("ended") is True)
     notice = p.driver.execute_script("return document.querySelector('#below .notice').textContent")
-    assert "not a valid game code" in notice, notice
+    assert "does not hold a valid game code" in notice, notice
 
     # The controls' deal choice offers the deal of the day.
     from selenium.webdriver.support.ui import Select
     p.open(url + "index.html?no-mouse")
     p.wait_for_key_read()
     Select(p.driver.find_element("id", "deal-kind")).select_by_value("today")
-    p.wait_for(lambda: p.driver.execute_script("return location.search") == "?no-mouse&deal=today", 5)
+    p.wait_for(lambda: p.driver.execute_script("return location.search") == "?no-mouse&deal=today"
+               and p.state("runs") == 2, 5)
     p.keys = 0
     p.wait_for_key_read()
     assert Select(p.driver.find_element("id", "deal-kind")).first_selected_option.get_attribute("value") == "today"
+
+
+def test_keyboard_alone(p, url, quintgr, site, work):
+    """From the default address, by the keyboard alone and in one document:
+    the picture has the focus; Tab reaches the play control, whose arrow key
+    only moves the choice and whose Enter starts a keyboard run in the page;
+    Tab is never a game key; a whole game, then the challenge links, which
+    neither Tab nor any key but Enter or Space on the picture take away."""
+    js = p.driver.execute_script
+    active = lambda: js("return document.activeElement.id")
+    p.open(url + "index.html")
+    p.wait_for_key_read()
+    js("window.qgSameRun = true;")
+    assert active() == "screen", "the picture has the focus at first: %s" % active()
+    p.press(Keys.TAB)
+    assert active() == "form" and p.state("keysReceived") == 0, "Tab goes to the play control: %s" % active()
+    p.press(Keys.ARROW_DOWN)
+    import time
+    time.sleep(0.3)
+    assert js("return location.search") == "" and p.state("runs") == 1, "an arrow key only moves the choice"
+    p.press(Keys.ENTER)
+    p.wait_for(lambda: p.state("runs") == 2 and js("return location.search") == "?no-mouse", 5)
+    assert active() == "screen", "Enter gives the picture the keyboard back: %s" % active()
+    p.keys = 0
+    p.wait_for_key_read()
+    # Tab out and back in: the game hears neither, nor a key typed meanwhile.
+    p.press(Keys.TAB)
+    ActionChains = page.ActionChains
+    ActionChains(p.driver).send_keys("x").key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    assert active() == "screen" and p.state("keysReceived") == 0, "Tab is no game key: %s" % p.state("keysReceived")
+    for _, _, keys in keyboard_game()[1:]:
+        p.press(*keys)
+        p.wait_for_key_read()
+    p.press("N")
+    p.wait_for(lambda: p.state("ended") is True)
+    links = lambda: js("return document.querySelectorAll('#below a').length")
+    assert links() == 2, "a challenge link for each player"
+    time.sleep(0.4)
+    p.press(Keys.TAB, "a")
+    p.press(Keys.TAB)
+    assert p.state("runs") == 2 and links() == 2 and js("return document.body.classList.contains('ended')")
+    # Back on the picture, Enter starts one new run; the links stay.
+    p.driver.find_element("id", "screen").click()
+    p.press(Keys.ENTER)
+    p.wait_for(lambda: p.state("runs") == 3 and p.state("waitingForKey") is True, 10)
+    assert links() == 2 and js("return window.qgSameRun === true"), "no reload on the way"
+
+
+def phone_taps_game(p, cells, player_of_taps=0, pause=0.35):
+    """Taps the cells (column, row) of one player's grid, one a turn."""
+    import time
+    centre = lambda pl, c, r: (15 + pl * 355 + (c - 1) * 51 + 25, 40 + (r - 1) * 56 + 28)
+    for c, r in cells:
+        time.sleep(pause)
+        p.tap(*centre(player_of_taps, c, r))
+
+
+def test_phone_challenge(p, url, quintgr, site, work):
+    """On a phone, ?against=CODE says below the picture whose game it is,
+    its deal and the total to beat, and the controls show them; the end says
+    who won and by how much, as the native run's result line; NO by its
+    button ends the run, the end page comes, and one tap starts exactly one
+    new run. A cut code gives one message in the page's words, no game, and
+    a button for a fresh one."""
+    import subprocess
+    import time
+    deal = "4711"
+    folder = os.path.join(work, "native-phone-challenge")
+    history = "--history=" + os.path.join(folder, "games")
+    moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=" + deal, history],
+                        native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
+    code, total = listed[6].strip(), None
+    # Cy plays against Ann's game, cell by cell from the last.
+    cells = [((24 - k) % 5 + 1, (24 - k) // 5 + 1) for k in range(25)]
+    lines = ["type Cy", "key Enter"]
+    for c, r_ in cells:
+        lines += ["wait 300", "click %d %d" % (15 + (c - 1) * 51 + 25, 40 + (r_ - 1) * 56 + 28)]
+    lines += ["wait 300", "click 320 200", "wait 100", "key N", ""]
+    r = page.run_native(quintgr, site, os.path.join(work, "native-phone-against"),
+                        ["--clock=" + CLOCK, "--against=" + code], "\n".join(lines))
+    assert r.returncode == 0, r.stderr
+    result = r.stdout.strip().splitlines()[-1]  # "Cy 61, Ann 57: Cy wins by 4"
+
+    js = p.driver.execute_script
+    text = lambda element_id: js("return document.getElementById(arguments[0]).textContent", element_id)
+    p.open(url + "index.html?clock=%s&against=%s" % (CLOCK, code))
+    p.wait_for(lambda: p.shown("name-form"), 20)
+    about = text("about")
+    ann_total = result.split("Ann ")[1].split(":")[0].split(",")[0]
+    assert "Ann" in about and "deal " + deal in about and ann_total in about, "below the picture: %r" % about
+    below_picture = js("return document.getElementById('about').getBoundingClientRect().top >="
+                       " document.getElementById('screen').getBoundingClientRect().bottom - 1")
+    assert below_picture, "the line stands below the picture"
+    controls = js("return [document.getElementById('opponent'), document.getElementById('deal-kind')]"
+                  ".map((s) => s.options[s.selectedIndex].textContent)")
+    assert "Ann" in controls[0] and deal in controls[1], "the controls show the game: %s" % controls
+    p.tap_element("name-field")
+    p.driver.find_element("id", "name-field").send_keys("Cy")
+    p.tap_element("name-enter")
+    phone_taps_game(p, cells, pause=0.8)  # each turn waits for the recorded card's pause
+    time.sleep(0.8)
+    p.tap(320, 200)
+    p.wait_for(lambda: p.shown("answers"), 15)
+    winner, by = result.split(": ")[1].split(" wins by ") if " wins by " in result else (None, "0")
+    end = text("about")
+    assert (winner + " wins by " + by if winner else "A draw") in end, "the result %r, the page %r" % (result, end)
+    assert "Yes: Play again?" == js("return document.getElementById('answer-yes').getAttribute('aria-label')")
+    p.tap_element("answer-no")
+    p.wait_for(lambda: p.state("ended") is True and p.shown("ended"), 10)
+    assert js("return document.querySelectorAll('#below a').length") == 1, "Cy's challenge link stays"
+    time.sleep(0.4)
+    p.tap(320, 175)
+    p.wait_for(lambda: p.state("runs") == 2 and p.shown("name-form"), 15)
+    time.sleep(1)
+    assert p.state("runs") == 2 and not p.state("ended"), "one tap, one new run: %s" % p.state("runs")
+    assert not js("return !!document.fullscreenElement"), "no tap went to full screen"
+
+    p.open(url + "index.html?against=" + code[:-3])
+    p.wait_for(lambda: p.state("ended") is True, 20)
+    notice = text("below")
+    assert "challenge link" in notice and "--" not in notice and "/" not in notice, notice
+    assert p.state("keysReceived") is None and not p.shown("ended"), "no game starts"
+    p.tap_element("fresh-game")
+    p.wait_for(lambda: p.state("waitingForKey") is True and js("return location.search") == "", 15)
+
+    p.open(url + "index.html?replay=99")
+    p.wait_for(lambda: p.state("ended") is True, 20)
+    notice = text("below")
+    assert "no game 99" in notice and "scores" not in notice and "--" not in notice, notice
+
+
+def test_accessibility(p, url, quintgr, site, work):
+    """The picture is named in the accessibility tree; the live region says
+    each card and each placement; the page's texts and controls have a
+    contrast of 4.5:1 at least; zoomed to 400 % the picture keeps a usable
+    size, the end page too."""
+    js = p.driver.execute_script
+    p.open(url + "index.html?no-mouse&clock=" + CLOCK)
+    p.wait_for_key_read()
+    tree = p.driver.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+    named = [n for n in tree if (n.get("name") or {}).get("value") == "Quintagridell, the game's picture"]
+    assert named and named[0]["role"]["value"] not in ("generic", "none"), "the picture in the tree: %s" % named
+    js("window.qgSaid = []; new MutationObserver(() => qgSaid.push(document.getElementById('live').textContent))"
+       ".observe(document.getElementById('live'), {childList: true, characterData: true, subtree: true});")
+    p.press(NAMES[0], Keys.ENTER)
+    p.wait_for_key_read()
+    p.press(NAMES[1], Keys.ENTER)
+    p.wait_for_key_read()
+    for turn in range(2):
+        for _player in range(2):
+            p.press(*[ARROWS[m] for m in cell_moves(turn)], Keys.ENTER)
+            p.wait_for_key_read()
+    import re
+    said = js("return qgSaid")
+    heard = " ".join(said)
+    cards = re.findall(r"Card \d+ of 25: the \w+ of \w+\.", heard)
+    placed = re.findall(r"(?:Ann|Bob): row \d, column \d\. Ann \d+, Bob \d+\.", heard)
+    assert len(cards) == 3 and len(placed) == 4, "the live region said: %s" % said
+    assert len(said) >= 5, "the region changes with each card and placement: %s" % said
+    assert placed[0].startswith("Ann: row 1, column 1. Ann ") and placed[0].endswith(", Bob 0."), placed[0]
+    low = js("""
+      const lum = (c) => { const v = c.match(/[0-9.]+/g).slice(0, 3).map((x) => { x /= 255;
+        return x <= 0.03928 ? x / 12.92 : Math.pow((x + 0.055) / 1.055, 2.4); });
+        return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+      const back = (e) => { for (; e; e = e.parentElement) { const b = getComputedStyle(e).backgroundColor;
+        if (b && !b.startsWith('rgba(0, 0, 0, 0)') && b !== 'transparent') return b; } return 'rgb(0, 0, 0)'; };
+      const out = [];
+      const check = (e, colour) => { const a = lum(colour), b = lum(back(e));
+        const ratio = (Math.max(a, b) + 0.05) / (Math.min(a, b) + 0.05);
+        if (ratio < 4.5) out.push([e.id || e.tagName, colour, back(e), ratio.toFixed(2)]); };
+      for (const e of document.querySelectorAll('#panel *, #ended *')) {
+        if (e.children.length && e.tagName !== 'SELECT' && e.tagName !== 'LABEL') continue;
+        check(e, getComputedStyle(e).color);
+      }
+      const field = document.getElementById('name-field');
+      check(field, getComputedStyle(field, '::placeholder').color);
+      return out;""")
+    assert not low, "under 4.5:1: %s" % low
+    # 400 %: a 1280x800 window seen as 320x200 CSS pixels.
+    p.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                             {"width": 320, "height": 200, "deviceScaleFactor": 4, "mobile": False})
+    size = lambda: js("const r = document.getElementById('screen').getBoundingClientRect(); return [r.width, r.height];")
+    p.wait_for(lambda: size()[0] >= 250, 5)
+    p.press(Keys.ESCAPE)
+    p.wait_for_key_read()
+    p.press("Y")
+    p.wait_for(lambda: p.state("ended") is True, 10)
+    import time
+    time.sleep(0.3)
+    assert size()[0] >= 250 and size()[1] >= 130, "the picture at 400 %% at the end: %s" % size()
+    said = js("return qgSaid")
+    assert any("Quit?" in t for t in said), "the question said: %s" % said[-3:]
 
 
 def computer_game(level, deal):
@@ -455,8 +651,8 @@ def test_phone_game(p, url, quintgr, site, work):
 
 def test_page_controls(p, url, quintgr, site, work):
     """The controls below the picture set the address's options: the
-    opponent and the deal start a new run with them, the sound switches at
-    once; keys typed after using one reach the game."""
+    opponent and the deal start a new run with them in the page, the sound
+    switches at once; keys typed after using one reach the game."""
     from selenium.webdriver.support.ui import Select
     search = lambda: p.driver.execute_script("return location.search")
     fetched = lambda: p.driver.execute_script(
@@ -470,11 +666,11 @@ def test_page_controls(p, url, quintgr, site, work):
     for name in ("cards.tpg", "quintgr.ini"):
         assert files[name][0] < files["quintgr.wasm"][1], "%s is fetched beside the wasm: %s" % (name, files)
     assert "ai_worker.js" not in files, "two players start no computer: %s" % sorted(files)
-    assert p.shown("hint") and "Arrow keys" in p.driver.find_element("id", "hint").text
+    assert p.shown("hint") and "Type a name" in p.driver.find_element("id", "hint").text
     assert not p.shown("name-form") and not p.shown("answers"), "no phone controls without touch"
 
     Select(p.driver.find_element("id", "opponent")).select_by_value("hard")
-    p.wait_for(lambda: search() == "?no-mouse&computer=hard", 5)
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard" and p.state("runs") == 2, 5)
     p.keys = 0
     p.wait_for_key_read()
     p.wait_for(lambda: "ai_worker.js" in fetched(), 5)  # the computer prepares at start-up
@@ -483,7 +679,7 @@ def test_page_controls(p, url, quintgr, site, work):
     number = p.driver.find_element("id", "deal-number")
     number.clear()
     number.send_keys("42", Keys.ENTER)
-    p.wait_for(lambda: search() == "?no-mouse&computer=hard&deal=42", 5)
+    p.wait_for(lambda: search() == "?no-mouse&computer=hard&deal=42" and p.state("runs") == 3, 5)
     p.keys = 0
     p.wait_for_key_read()
     assert Select(p.driver.find_element("id", "opponent")).first_selected_option.get_attribute("value") == "hard"
@@ -553,14 +749,15 @@ def main():
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
              test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
-             test_offline_after_one_visit, test_challenge_link]
+             test_offline_after_one_visit, test_challenge_link, test_keyboard_alone, test_phone_challenge,
+             test_accessibility]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]
     passed = failed = 0
     with tempfile.TemporaryDirectory(prefix="quintgr-web-") as work, page.site_server(site) as url:
         for t in tests:
-            with page.browser(phone=t is test_phone_game) as p:
+            with page.browser(phone=t in (test_phone_game, test_phone_challenge)) as p:
                 try:
                     t(p, url, quintgr, site, work)
                     passed += 1

@@ -296,4 +296,4 @@ def load_shot(folder, name):
         return read_png(f.read())
 
 
-__all__ = ["Keys", "browser", "site_server", "run_native", "load_shot", "differences", "WIDTH", "HEIGHT"]
+__all__ = ["Keys", "ActionChains", "browser", "site_server", "run_native", "load_shot", "differences", "WIDTH", "HEIGHT"]
