@@ -112,12 +112,14 @@ int main() {
   if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
   quintgr::HighScoreFileName = "/scores/quintgr.hi";
   quintgr::Settings settings;
-  if (!SettingsFromAddress(settings)) return 0;
+  // The run ends at once (by Halt: after the files' asynchronous loading a
+  // return from main would not end it).
+  if (!SettingsFromAddress(settings)) Halt(0);
   settings.history = "/scores/quintgr.games";
   std::string error;
   if (!quintgr::FindReplay(settings, error)) {
     NoSuchReplay(settings, error);
-    return 0;
+    Halt(0);
   }
   quintgr::GameRecorded = OfferChallenges;
   SetCommandLine({"cards.tpg", "quintgr.ini"});

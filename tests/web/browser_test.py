@@ -347,6 +347,7 @@ def test_keyboard_alone(p, url, quintgr, site, work):
     ActionChains = page.ActionChains
     ActionChains(p.driver).send_keys("x").key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
     assert active() == "screen" and p.state("keysReceived") == 0, "Tab is no game key: %s" % p.state("keysReceived")
+    p.keys = 0
     for _, _, keys in keyboard_game()[1:]:
         p.press(*keys)
         p.wait_for_key_read()
@@ -358,8 +359,11 @@ def test_keyboard_alone(p, url, quintgr, site, work):
     p.press(Keys.TAB, "a")
     p.press(Keys.TAB)
     assert p.state("runs") == 2 and links() == 2 and js("return document.body.classList.contains('ended')")
+    assert active() != "screen"
     # Back on the picture, Enter starts one new run; the links stay.
-    p.driver.find_element("id", "screen").click()
+    for _ in range(2):
+        ActionChains(p.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+    assert active() == "screen", "Shift+Tab goes back to the picture: %s" % active()
     p.press(Keys.ENTER)
     p.wait_for(lambda: p.state("runs") == 3 and p.state("waitingForKey") is True, 10)
     assert links() == 2 and js("return window.qgSameRun === true"), "no reload on the way"
@@ -392,12 +396,12 @@ def test_phone_challenge(p, url, quintgr, site, work):
     assert r.returncode == 0, r.stderr
     listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
     code, total = listed[6].strip(), None
-    # Cy plays against Ann's game, cell by cell from the last.
-    cells = [((24 - k) % 5 + 1, (24 - k) // 5 + 1) for k in range(25)]
+    # Cy plays against Ann's game, every seventh cell (and loses).
+    cells = [((7 * k) % 25 % 5 + 1, (7 * k) % 25 // 5 + 1) for k in range(25)]
     lines = ["type Cy", "key Enter"]
     for c, r_ in cells:
-        lines += ["wait 300", "click %d %d" % (15 + (c - 1) * 51 + 25, 40 + (r_ - 1) * 56 + 28)]
-    lines += ["wait 300", "click 320 200", "wait 100", "key N", ""]
+        lines += ["wait 800", "click %d %d" % (15 + (c - 1) * 51 + 25, 40 + (r_ - 1) * 56 + 28)]
+    lines += ["wait 1000", "click 320 200"] + ["wait 100"] * 8 + ["key N", ""]
     r = page.run_native(quintgr, site, os.path.join(work, "native-phone-against"),
                         ["--clock=" + CLOCK, "--against=" + code], "\n".join(lines))
     assert r.returncode == 0, r.stderr
