@@ -7,12 +7,11 @@ Debian's Selenium loads only in /usr/bin/python3."""
 
 import base64
 import contextlib
-import functools
-import http.server
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -92,21 +91,46 @@ def differences(a, b, region=None):
     return found
 
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import web_serve  # noqa: E402
+
+_servers = {}
+
+
 @contextlib.contextmanager
 def site_server(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The site served as tools/web.sh serves it (the precompressed copies);
+    yields its address."""
+    server = web_serve.make_server(folder)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    _servers[url] = server
     try:
-        yield "http://127.0.0.1:%d/" % server.server_address[1]
+        yield url
     finally:
+        del _servers[url]
         server.shutdown()
         server.server_close()
+
+
+def served(url):
+    """What the server at url has sent: .sent bytes, .requests [(path, encoding)]."""
+    return _servers[url].counter
+
+
+def _parsed(name, value):
+    """A data attribute's text as the value it stands for."""
+    if value is None:
+        return None
+    if name in ("thinkMs", "answeredAt"):
+        return [float(v) for v in value.split()]
+    if value in ("true", "false"):
+        return value == "true"
+    try:
+        return int(value)
+    except ValueError:
+        return value
 
 
 # Every task of the page's main thread over 50 ms, from the Long Tasks API,
@@ -159,7 +183,13 @@ class Page:
         self.keys = 0
 
     def state(self, name):
-        return self.driver.execute_script("return window.Module ? Module[arguments[0]] : undefined;", name)
+        """What the page tells a test (HACKING.md): a data attribute of the
+        canvas #screen (waitingForKey, keysReceived, asking, ended, sound,
+        muted; thinkMs and answeredAt, lists of milliseconds), as a bool, a
+        number, a list or a string; None while it is not set."""
+        value = self.driver.execute_script(
+            "const c = document.getElementById('screen'); return c ? c.dataset[arguments[0]] : undefined;", name)
+        return _parsed(name, value)
 
     def wait_for(self, what, timeout=20):
         end = time.time() + timeout
@@ -167,16 +197,15 @@ class Page:
             if what():
                 return True
             time.sleep(0.01)
-        state = self.driver.execute_script(
-            "return window.Module ? [Module.qgWaitingForKey, Module.qgKeysReceived] : null;")
+        state = [self.state("waitingForKey"), self.state("keysReceived")]
         raise AssertionError("the page did not get there in %d s (waiting for a key, keys received: %s; sent %d)"
                              % (timeout, state, self.keys))
 
     def wait_for_key_read(self, timeout=20):
         """Until the program has taken every key sent and waits for another."""
         self.wait_for(lambda: self.driver.execute_script(
-            "return !!window.Module && Module.qgWaitingForKey === true && "
-            "Module.qgKeysReceived >= arguments[0];", self.keys), timeout)
+            "const d = (document.getElementById('screen') || {}).dataset || {};"
+            "return d.waitingForKey === 'true' && Number(d.keysReceived) >= arguments[0];", self.keys), timeout)
 
     def press(self, *keys):
         """Real key presses; each item is a string of characters or a Keys value."""
@@ -236,7 +265,7 @@ class Page:
 
     def canvas(self):
         """The picture the page shows, as the program gave it (640x350)."""
-        url = self.driver.execute_script("return Module.qgPicture.toDataURL('image/png');")
+        url = self.driver.execute_script("return document.getElementById('picture').toDataURL('image/png');")
         return read_png(base64.b64decode(url.split(",", 1)[1]))
 
     def console(self):
