@@ -75,12 +75,12 @@ void AddToHistory(const GameRecord& game) {
     warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
     return;
   }
-  const platform::AppendResult added = platform::AppendToFile(
+  const platform::ChangeResult added = platform::AppendToFile(
       HistoryFileName, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
-  if (added == platform::AppendResult::Unreadable) {
-    warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
-  } else if (added == platform::AppendResult::Failed) {
-    warn("cannot write the game history \"" + HistoryFileName + "\"");
+  if (added.change == platform::Change::Failed) {
+    warn("the game history \"" + HistoryFileName + "\" cannot be written (" + added.reason + ")");
+  } else if (added.change != platform::Change::Done) {
+    warn("the game history \"" + HistoryFileName + "\" is kept as it is (" + added.reason + ")");
   }
 }
 

@@ -17,6 +17,7 @@
 #include "backends/null/null_backend.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 #include "platform/machine.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/sdl_backend.h"
@@ -26,19 +27,6 @@ namespace {
 
 // A script is read no further than this, whatever it is.
 constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
-
-// The whole file; false when it cannot be read (missing, a folder, no
-// permission) or is larger than the cap.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  std::size_t n = 0;
-  while (text.size() <= kScriptCap && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f) && text.size() <= kScriptCap;
-  std::fclose(f);
-  return ok;
-}
 
 [[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
   std::cerr << "quintgr: " << message << "\n";
@@ -100,8 +88,9 @@ int main(int argc, char** argv) {
     platform::HeadlessConfig config;
     if (!settings.script.empty()) {
       std::string text;
-      if (!ReadWholeFile(settings.script, text)) {
-        BadCommandLine("cannot read script file \"" + settings.script + "\" (missing, unreadable or over 64 MB)", false);
+      std::string why;
+      if (platform::ReadWholeFileOrPipe(settings.script, kScriptCap, text, why) != platform::ReadResult::Read) {
+        BadCommandLine("cannot read script file \"" + settings.script + "\" (" + why + ")", false);
       }
       if (!platform::ParseScript(text, config.events, error)) {
         std::cerr << error << "\n" << std::flush;
