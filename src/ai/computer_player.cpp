@@ -28,6 +28,7 @@
 #include "ai/parallel.h"
 #include "ai/search.h"
 #include "ai/values.h"
+#include "ai/values_file.h"
 
 namespace quintgr::ai {
 
@@ -114,7 +115,7 @@ void PrepareComputer(const PointsTable& table, const LearnSettings& learn) {
   ValuesFor(table, &learn);
 }
 
-Cell ChooseCell(const Situation& s, const Settings& settings) {
+Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
   const Position position = MakePosition(s.board, s.dealt);
   // No empty cell: nothing to choose. A card that is no card: any empty cell.
   if (position.grid.empty == 0) return {};

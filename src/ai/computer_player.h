@@ -31,7 +31,8 @@ struct Cell {
   int column = 0, row = 0;  // 1..5
 };
 
-struct Settings {
+// How ChooseCell plays: its level and its work.
+struct ChoiceSettings {
   Level level = Level::Normal;
   int workPercent = 100;   // share of the level's fixed counts (tests run smaller ones)
   std::uint64_t seed = 0;  // the search's random numbers come from this alone
@@ -59,6 +60,6 @@ bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
 // An empty cell for s.card. The same situation and settings give the same
 // cell on every machine, whatever the number of cores. A full board gives
 // {0, 0}; a card outside 1..52 gets the first empty cell.
-Cell ChooseCell(const Situation& s, const Settings& settings);
+Cell ChooseCell(const Situation& s, const ChoiceSettings& settings);
 
 }  // namespace quintgr::ai

@@ -72,7 +72,7 @@ HandCategory FullLineCategory(const Line& line) {
 
 int LineState(const Line& line, const Unseen& unseen, bool row) {
   const int pattern = Pattern(line);
-  if (line.n == 0) return row ? OrientedCount : 0;
+  if (line.n == 0) return PackLineState({.row = row ? 1 : 0});
   const int d = Bits(line.ranks);
   int flush = 0;
   int runs = 0;
@@ -82,8 +82,8 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
     const int need = 5 - line.n;
     if (left >= need) flush = 1 + std::min(left - need, 3);
   }
-  int a = 0;
-  int b = 0;
+  int ranksLeft = 0;
+  int outs = 0;
   if (d == line.n) {
     const std::uint16_t suitLeft = unseen.bySuit[line.suit];
     unsigned missing = 0;
@@ -97,9 +97,9 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
     }
     if (runs != 0 && line.n >= 3) {
       // Cards left that keep a straight possible.
-      int outs = 0;
-      for (unsigned m = missing; m != 0; m &= m - 1) outs += unseen.OfRank(std::countr_zero(m));
-      b = outs == 0 ? 0 : outs <= 2 ? 1 : outs <= 5 ? 2 : 3;
+      int cards = 0;
+      for (unsigned m = missing; m != 0; m &= m - 1) cards += unseen.OfRank(std::countr_zero(m));
+      outs = cards == 0 ? 0 : cards <= 2 ? 1 : cards <= 5 ? 2 : 3;
     }
     int live = 0;
     for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
@@ -113,7 +113,7 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
       }
       return t;
     }();
-    a = Live[line.n][std::min(live, 15)];
+    ranksLeft = Live[line.n][std::min(live, 15)];
   } else {
     int multi = 0;
     int single = 0;
@@ -121,13 +121,16 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
       const int r = std::countr_zero(m);
       (line.Count(r) >= 2 ? multi : single) += unseen.OfRank(r);
     }
-    a = std::min(3, multi);
-    b = std::min(3, single);
+    ranksLeft = std::min(3, multi);
+    outs = std::min(3, single);
   }
-  straightFlushes = std::min(straightFlushes, 2);
-  runs = std::min(runs, 5);
-  return (row ? OrientedCount : 0) +
-         ((((pattern * 5 + flush) * 6 + runs) * 3 + straightFlushes) * 4 + a) * 4 + b;
+  return PackLineState({.row = row ? 1 : 0,
+                        .pattern = pattern,
+                        .flush = flush,
+                        .runs = std::min(runs, RunsRadix - 1),
+                        .straightFlushes = std::min(straightFlushes, StraightFlushRadix - 1),
+                        .ranksLeft = ranksLeft,
+                        .outs = outs});
 }
 
 Position MakePosition(const PlayerBoard& board, const std::array<bool, 53>& dealt) {

@@ -13,6 +13,7 @@
 #include "game/board.h"
 #include "game/cards.h"
 #include "game/hands.h"
+#include "game/splitmix.h"
 
 namespace quintgr::ai {
 
@@ -94,22 +95,66 @@ inline int NthEmpty(std::uint32_t empty, int k) {
 // The final category of a full line, HandCategory numbering.
 HandCategory FullLineCategory(const Line& line);
 
-// Abstract states of a line that is not full, 0..StateCount-1: its rank
-// pattern; whether a flush can still come, and with how many spare cards of
-// its suit; how many straights can still come (runs its ranks fit, with a
-// card left of every rank missing); how many straight flushes can still
-// come; how many cards are left of its paired and of its single ranks.
-// Lines with the same state have close prospects.
-// Rows and columns have states of their own, so that self-play can give
-// them different roles.
+// Abstract states of a line that is not full, 0..StateCount-1: the parts
+// below, each under its radix, packed into one number by PackLineState.
+// Lines with the same state have close prospects. Rows and columns have
+// states of their own, so that self-play can give them different roles.
+struct LineStateParts {
+  int row = 0;              // 0 a column, 1 a row
+  int pattern = 0;          // the rank pattern (Pattern in position.cpp)
+  int flush = 0;            // 0: no flush can come; else 1 + spare cards of its suit, at most 3
+  int runs = 0;             // straights that can still come, at most 5
+  int straightFlushes = 0;  // straight flushes that can still come, at most 2
+  // Cards left: of its paired ranks, or with every rank single, of its ranks
+  // (scaled by the cards it holds), at most 3.
+  int ranksLeft = 0;
+  // Cards left: of its single ranks beside a pair, or with every rank single
+  // and three cards or more, of the ranks a straight still needs (0, 1-2,
+  // 3-5, more).
+  int outs = 0;
+};
+constexpr int RowRadix = 2;
 constexpr int PatternCount = 12;
-constexpr int OrientedCount = PatternCount * 5 * 6 * 3 * 4 * 4;
-constexpr int StateCount = 2 * OrientedCount;
+constexpr int FlushRadix = 5;
+constexpr int RunsRadix = 6;
+constexpr int StraightFlushRadix = 3;
+constexpr int RanksLeftRadix = 4;
+constexpr int OutsRadix = 4;
+// The parts after the pattern: the chances of a flush and a straight, and
+// the counts of cards left.
+constexpr int CardsLeftRadix = RanksLeftRadix * OutsRadix;
+constexpr int ChancesRadix = FlushRadix * RunsRadix * StraightFlushRadix * CardsLeftRadix;
+constexpr int OrientedCount = PatternCount * ChancesRadix;
+constexpr int StateCount = RowRadix * OrientedCount;
+
+constexpr int PackLineState(const LineStateParts& p) {
+  return (((((p.row * PatternCount + p.pattern) * FlushRadix + p.flush) * RunsRadix + p.runs) *
+               StraightFlushRadix +
+           p.straightFlushes) *
+              RanksLeftRadix +
+          p.ranksLeft) *
+             OutsRadix +
+         p.outs;
+}
+constexpr LineStateParts UnpackLineState(int state) {
+  LineStateParts p;
+  p.outs = state % OutsRadix;
+  state /= OutsRadix;
+  p.ranksLeft = state % RanksLeftRadix;
+  state /= RanksLeftRadix;
+  p.straightFlushes = state % StraightFlushRadix;
+  state /= StraightFlushRadix;
+  p.runs = state % RunsRadix;
+  state /= RunsRadix;
+  p.flush = state % FlushRadix;
+  state /= FlushRadix;
+  p.pattern = state % PatternCount;
+  p.row = state / PatternCount;
+  return p;
+}
 int LineState(const Line& line, const Unseen& unseen, bool row);
-// The same state with the counts of cards left dropped, and the pattern alone.
-inline int MidState(int state) { return state / 16; }
-constexpr int MidCount = StateCount / 16;
-inline int PatternOf(int state) { return state % OrientedCount / (5 * 6 * 3 * 4 * 4); }
+// The pattern alone (a hot spot of the learning, so not through UnpackLineState).
+inline int PatternOf(int state) { return state / ChancesRadix % PatternCount; }
 // The points a line of this pattern scores as it stands (pairs count early).
 inline HandCategory PatternCategory(int pattern) {
   constexpr std::array<HandCategory, PatternCount> Category = {
@@ -126,15 +171,14 @@ struct Position {
 };
 Position MakePosition(const PlayerBoard& board, const std::array<bool, 53>& dealt);
 
-// One seeded generator for every random number of a search.
+// One seeded generator for every random number of a search: splitmix64.
 struct Rng {
   std::uint64_t s;
   explicit Rng(std::uint64_t seed) : s(seed) {}
   std::uint64_t Next() {
-    std::uint64_t z = (s += 0x9e3779b97f4a7c15ull);
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return z ^ (z >> 31);
+    const std::uint64_t z = SplitMix64(s);
+    s += SplitMixStep;
+    return z;
   }
   int Below(int n) {
     return static_cast<int>(((Next() >> 32) * static_cast<std::uint64_t>(n)) >> 32);

@@ -70,13 +70,15 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
                           : table[PatternCategory(PatternOf(LineState(line, turn.unseen, false)))];
     gain[l] = after - before;
   }
-  int best = -1;
+  int best = 0;
   int ties = 0;
   int cell = -1;
   for (std::uint32_t m = turn.grid.empty; m != 0; m &= m - 1) {
     const int c = std::countr_zero(m);
     const int g = gain[ColumnOf(c)] + gain[5 + RowOf(c)];
-    if (g > best) {
+    // Every cell may lose points (a full house that pays less than three of
+    // a kind): the least loss is the best then.
+    if (cell < 0 || g > best) {
       best = g;
       ties = 1;
       cell = c;

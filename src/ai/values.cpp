@@ -46,11 +46,16 @@ constexpr double Explore = 0.1;
 // Weight of the later returns in the lambda-return.
 constexpr float Lambda = 0.8f;
 
-// The weights of one learner: the full states, then the middle ones, then
-// the coarse ones, each per number of empty cells after a placement.
-constexpr int CoarseDiv = 3 * 4 * 4;  // drops the straight flushes and the counts of cards left
+// The weights of one learner: the full states, then the middle ones (the
+// state without its counts of cards left), then the coarse ones (without
+// its straight flushes too), each per number of empty cells after a
+// placement. The parts dropped are the last of the packed state, so a
+// division drops them.
+constexpr int MidDiv = CardsLeftRadix;
+constexpr int CoarseDiv = StraightFlushRadix * CardsLeftRadix;
+static_assert(StateCount % CoarseDiv == 0 && CoarseDiv % MidDiv == 0);
 constexpr std::size_t MidAt = Slots;
-constexpr std::size_t CoarseAt = MidAt + Slots / 16;
+constexpr std::size_t CoarseAt = MidAt + Slots / MidDiv;
 constexpr std::size_t Weights = CoarseAt + Slots / CoarseDiv;
 
 struct Learner {
@@ -61,7 +66,7 @@ struct Learner {
   std::vector<std::uint16_t> visits;
   std::array<std::size_t, 3> At(std::size_t base, int state) const {
     const auto s = static_cast<std::size_t>(state);
-    return {base + s, MidAt + base / 16 + s / 16, CoarseAt + base / CoarseDiv + s / CoarseDiv};
+    return {base + s, MidAt + base / MidDiv + s / MidDiv, CoarseAt + base / CoarseDiv + s / CoarseDiv};
   }
   // The first guess (the points the line's pattern scores now) and the weights.
   float Of(std::size_t base, int state) const {
@@ -267,6 +272,8 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   return ValuesOfWeights(table, std::move(values.w));
 }
 
+std::size_t LearnedWeightCount() { return Weights; }
+
 Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights) {
   Learner learner;
   learner.table = table;
@@ -302,109 +309,6 @@ int GridPoints(const Grid& grid, const PointsTable& table) {
   int total = 0;
   for (const Line& line : grid.lines) total += table[FullLineCategory(line)];
   return total;
-}
-
-namespace {
-
-// The file: "QGLV", the format version, the ten points of the table, the
-// number of weights (u32), the weights, then a CRC-32 (u32) of everything
-// before it; numbers little-endian. A weight is kept in 1/64 points,
-// zigzag-coded in 7-bit groups; a zero is followed by the number of zeros
-// after it, as most full states are never seen and keep a weight of 0.
-constexpr std::uint8_t Mark[4] = {'Q', 'G', 'L', 'V'};
-constexpr std::uint8_t FormatVersion = 3;
-constexpr double Steps = 64.0;
-constexpr std::size_t HeaderSize = 4 + 1 + 10 + 4;
-
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-  std::uint32_t crc = 0xffffffffu;
-  for (std::uint8_t b : bytes) {
-    crc ^= b;
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
-  }
-  return ~crc;
-}
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t x) {
-  for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(x >> (8 * k)));
-}
-
-std::uint32_t GetU32(std::span<const std::uint8_t> bytes, std::size_t at) {
-  std::uint32_t x = 0;
-  for (int k = 0; k < 4; ++k) x |= static_cast<std::uint32_t>(bytes[at + k]) << (8 * k);
-  return x;
-}
-
-std::int32_t Quantized(float v) {
-  return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * Steps));
-}
-
-}  // namespace
-
-std::vector<std::uint8_t> EncodeValues(const Values& values) {
-  std::vector<std::uint8_t> out(std::begin(Mark), std::end(Mark));
-  out.push_back(FormatVersion);
-  out.insert(out.end(), values.table.begin(), values.table.end());
-  PutU32(out, static_cast<std::uint32_t>(Weights));
-  auto put = [&](std::uint32_t z) {
-    while (z >= 0x80) {
-      out.push_back(static_cast<std::uint8_t>(z | 0x80));
-      z >>= 7;
-    }
-    out.push_back(static_cast<std::uint8_t>(z));
-  };
-  const std::size_t n = values.weights.size() == Weights ? Weights : 0;
-  for (std::size_t i = 0; i < Weights;) {
-    const std::int32_t q = i < n ? Quantized(values.weights[i]) : 0;
-    put(q < 0 ? (static_cast<std::uint32_t>(-(q + 1)) << 1) | 1u : static_cast<std::uint32_t>(q) << 1);
-    ++i;
-    if (q == 0) {
-      std::size_t run = 0;
-      while (i + run < Weights && (i + run >= n || Quantized(values.weights[i + run]) == 0)) ++run;
-      put(static_cast<std::uint32_t>(run));
-      i += run;
-    }
-  }
-  PutU32(out, Crc32(out));
-  return out;
-}
-
-bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
-  if (bytes.size() < HeaderSize + 4) return false;
-  if (!std::equal(std::begin(Mark), std::end(Mark), bytes.begin()) || bytes[4] != FormatVersion) {
-    return false;
-  }
-  const std::size_t end = bytes.size() - 4;
-  if (Crc32(bytes.first(end)) != GetU32(bytes, end)) return false;
-  if (GetU32(bytes, 15) != Weights) return false;
-  PointsTable table;
-  std::copy(bytes.begin() + 5, bytes.begin() + 15, table.begin());
-  std::size_t at = HeaderSize;
-  auto get = [&](std::uint32_t& z) {
-    z = 0;
-    for (int shift = 0;; shift += 7) {
-      if (at == end || shift > 28) return false;
-      const std::uint8_t b = bytes[at++];
-      z |= static_cast<std::uint32_t>(b & 0x7f) << shift;
-      if ((b & 0x80) == 0) return true;
-    }
-  };
-  std::vector<float> weights(Weights);
-  for (std::size_t i = 0; i < Weights;) {
-    std::uint32_t z;
-    if (!get(z)) return false;
-    const std::int32_t q =
-        (z & 1u) != 0 ? -static_cast<std::int32_t>(z >> 1) - 1 : static_cast<std::int32_t>(z >> 1);
-    weights[i++] = static_cast<float>(q / Steps);
-    if (q == 0) {
-      std::uint32_t run;
-      if (!get(run) || run > Weights - i) return false;
-      i += run;  // already zero
-    }
-  }
-  if (at != end) return false;
-  out = ValuesOfWeights(table, std::move(weights));
-  return true;
 }
 
 }  // namespace quintgr::ai

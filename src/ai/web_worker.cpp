@@ -48,7 +48,7 @@ EMSCRIPTEN_KEEPALIVE int qg_ai_choose(const std::uint8_t* board, int card, const
   s.card = static_cast<quintgr::ImageIndex>(card);
   for (std::size_t i = 0; i < s.dealt.size(); ++i) s.dealt[i] = dealt[i] != 0;
   s.table = TableFrom(table);
-  quintgr::ai::Settings settings;
+  quintgr::ai::ChoiceSettings settings;
   settings.level = static_cast<quintgr::ai::Level>(std::clamp(level, 0, 2));
   settings.workPercent = std::clamp(workPercent, 1, 100);
   settings.seed = static_cast<std::uint64_t>(seedHigh) << 32 | seedLow;

@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_history.h"
-#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/headless/headless.h"
@@ -19,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/host_files.h"
 #include "platform/machine.h"
+#include "scores/history_file.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/sdl_backend.h"
 #endif

@@ -71,8 +71,30 @@ TEST(BenchTool, PlaysTheSampleTableAndAValuesFile) {
   ASSERT_EQ(american.exitCode, 0) << american.output;
   EXPECT_NE(american.output.find("points table: 100 75 50 15 25 10 20 5 2"), std::string::npos)
       << american.output;
+  EXPECT_NE(american.output.find("| reaching 200 |"), std::string::npos) << american.output;
   const BenchRun file = Bench("--deals=2 --level=values --values=" QG_BINARY_DIR "/quintgr.values");
   EXPECT_EQ(file.exitCode, 0) << file.output;
+}
+
+// A table on which the last card often turns a line into a hand that pays
+// less (two pairs or a full house below a pair or three of a kind): the
+// greedy player then has only losing cells and must still take one. The
+// file's "Won game" line sets the mark of the won column.
+TEST(BenchTool, GreedyFinishesWhenEveryCellLosesPoints) {
+  const std::string path = std::string(QG_BINARY_DIR) + "/bench_losing_table.ini";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("Won game\r\n40\r\nRoyal Flush\r\n0\r\nRunning Flush\r\n0\r\n4 of a kind\r\n0\r\n"
+             "Straight\r\n0\r\nFull House\r\n1\r\n3 of a kind\r\n30\r\nFlush\r\n0\r\n"
+             "2 pairs\r\n0\r\n1 pair\r\n10\r\n",
+             f);
+  std::fclose(f);
+  const BenchRun run = Bench("--deals=20 --level=greedy --learn-percent=1 --threads=2 --table=" + path);
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("points table: 0 0 0 0 1 30 0 0 10"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("| reaching 40 |"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("| greedy |"), std::string::npos) << run.output;
+  std::remove(path.c_str());
 }
 
 TEST(BenchTool, RefusesBadArguments) {

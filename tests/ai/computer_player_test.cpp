@@ -42,7 +42,7 @@ struct Game {
   PlayerBoard board{};
 };
 
-Game Play(const Cards& cards, const Table& table, Settings settings) {
+Game Play(const Cards& cards, const Table& table, ChoiceSettings settings) {
   Situation s;
   s.table = table;
   Game game;
@@ -60,8 +60,8 @@ Game Play(const Cards& cards, const Table& table, Settings settings) {
   return game;
 }
 
-Settings Quick(Level level, int threads = 1) {
-  Settings settings;
+ChoiceSettings Quick(Level level, int threads = 1) {
+  ChoiceSettings settings;
   settings.level = level;
   settings.workPercent = 2;
   settings.seed = 1234;
@@ -159,7 +159,7 @@ TEST(ComputerPlayer, LearnedValuesDoNotDependOnThreads) {
 TEST(ComputerPlayer, CancelledSearchStillPlacesOnAnEmptyCell) {
   PrepareQuickly(BuiltInScoreTable);
   const std::atomic<bool> cancel{true};
-  Settings settings;
+  ChoiceSettings settings;
   settings.level = Level::Hard;  // full work: only the cancel keeps it short
   settings.cancel = &cancel;
   const Game game = Play(DealCards(21), BuiltInScoreTable, settings);

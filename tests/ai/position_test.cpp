@@ -42,10 +42,32 @@ TEST(AiPosition, FullLinesClassifyAsTheGameDoes) {
   for (int c = 0; c < 10; ++c) EXPECT_GT(seen[c], 0) << "category " << c << " never met";
 }
 
+// Every state number unpacks into parts below their radices that pack back
+// into it, and LineState's own numbers agree with their parts.
+TEST(AiPosition, StatesPackAndUnpack) {
+  for (int state = 0; state < StateCount; ++state) {
+    const LineStateParts p = UnpackLineState(state);
+    ASSERT_EQ(PackLineState(p), state);
+    ASSERT_TRUE(p.row < RowRadix && p.pattern < PatternCount && p.flush < FlushRadix &&
+                p.runs < RunsRadix && p.straightFlushes < StraightFlushRadix &&
+                p.ranksLeft < RanksLeftRadix && p.outs < OutsRadix)
+        << state;
+    ASSERT_EQ(PatternOf(state), p.pattern) << state;
+  }
+  Line line;
+  line.Add(13 * 2 + 12);  // the ace of the third suit
+  line.Add(13 * 2 + 11);  // its king
+  const LineStateParts p = UnpackLineState(LineState(line, Unseen{}, true));
+  EXPECT_EQ(p.row, 1);
+  EXPECT_EQ(p.flush, 4);            // 11 spare cards of the suit, counted up to 3
+  EXPECT_EQ(p.runs, 1);             // only 10-A
+  EXPECT_EQ(p.straightFlushes, 1);
+}
+
 // The straights a state counts: runs of five ranks the line's ranks fit, of
 // which every missing rank still has a card left.
 TEST(AiPosition, StatesCountOnlyStraightsThatCanStillCome) {
-  const auto runsOf = [](int state) { return state % OrientedCount / (3 * 4 * 4) % 6; };
+  const auto runsOf = [](int state) { return UnpackLineState(state).runs; };
   const auto card = [](int rank, int suit) { return suit * 13 + rank; };  // rank 0: the deuce
   struct Case {
     std::vector<int> ranks;  // of the line, suits mixed

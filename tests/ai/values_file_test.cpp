@@ -11,6 +11,7 @@
 #include "ai/computer_player.h"
 #include "ai/levels.h"
 #include "ai/values.h"
+#include "ai/values_file.h"
 #include "game/hands.h"
 
 namespace quintgr::ai {

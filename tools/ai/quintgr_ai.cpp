@@ -7,10 +7,12 @@
 //
 // plays deal numbers FIRST .. FIRST+N-1 (the game's own shuffle, as
 // `quintgr --deal=N` plays them) with each player and prints its mean final
-// score, the standard error of the mean, the share of games reaching 70
-// points, and the mean and largest thinking time per card (processor time of
-// the one core the game ran on). Deals are spread over threads; each game
-// runs on one.
+// score, the standard error of the mean, the share of won games, and the
+// mean and largest thinking time per card (processor time of the one core
+// the game ran on). Deals are spread over threads; each game runs on one.
+// A game is won at 70 points on the built-in table, at 200 on the American
+// one, and on another table at the mark its file gives on the line after a
+// line "Won game" (which the game itself ignores), else at 70.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -139,13 +141,41 @@ std::vector<Player> AllPlayers() {
   for (const auto& [name, level] : levels) {
     players.push_back(
         {name, std::string("level ") + name, [level](const Situation& s, std::int32_t deal) {
-           Settings settings;
+           ChoiceSettings settings;
            settings.level = level;
            settings.seed = static_cast<std::uint64_t>(deal);
            return ChooseCell(s, settings);
          }});
   }
   return players;
+}
+
+bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
+  if (text.empty() || text.size() > 12) return false;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  out = std::stoll(text);
+  return out >= low && out <= high;
+}
+
+// The points that make a won game on this table (see the top of the file).
+int WonMark(const PointsTable& table, const std::string& tableFile) {
+  constexpr PointsTable American = {100, 75, 50, 15, 25, 10, 20, 5, 2, 0};
+  int mark = table == American ? 200 : 70;
+  if (tableFile.empty()) return mark;
+  std::ifstream in(tableFile, std::ios::binary);
+  std::string line;
+  bool named = false;
+  while (std::getline(in, line, '\n')) {
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+    const std::size_t first = line.find_first_not_of(' ');
+    const std::string text = first == std::string::npos ? "" : line.substr(first);
+    long long points = 0;
+    if (named && ParseNumber(text, 1, 10 * 255, points)) return static_cast<int>(points);
+    named = text == "Won game";
+  }
+  return mark;
 }
 
 int Usage() {
@@ -160,15 +190,6 @@ int Usage() {
                "  --values: play the built-in points with this values file (quintgr.values)\n"
                "  --scores: write every game's points to FILE (player, deal, points a line)\n");
   return 2;
-}
-
-bool ParseNumber(const std::string& text, long long low, long long high, long long& out) {
-  if (text.empty() || text.size() > 12) return false;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-  }
-  out = std::stoll(text);
-  return out >= low && out <= high;
 }
 
 int Bench(int argc, char** argv) {
@@ -261,14 +282,17 @@ int Bench(int argc, char** argv) {
     }
   }
 
+  // The built-in table's values come with the program (or --values);
+  // another table is learned as the game learns it, on the bench's threads.
+  const bool builtIn = learnPercent == 0 && table == BuiltInScoreTable;
   const auto learnStart = std::chrono::steady_clock::now();
-  if (learnPercent > 0) {
+  if (builtIn) {
+    PrepareComputer(table);
+  } else {
     LearnSettings learn;
-    learn.workPercent = static_cast<int>(learnPercent);
+    learn.workPercent = learnPercent > 0 ? static_cast<int>(learnPercent) : 100;
     learn.threads = static_cast<int>(threads);
     PrepareComputer(table, learn);
-  } else {
-    PrepareComputer(table);
   }
   const double learnSeconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - learnStart).count();
@@ -285,8 +309,9 @@ int Bench(int argc, char** argv) {
   for (int c = 0; c < 9; ++c) std::printf(" %d", table[static_cast<std::size_t>(c)]);
   std::printf("\ndeals %lld..%lld, %lld threads; preparing the values took %.2f s%s\n\n", first,
               first + deals - 1, threads, learnSeconds,
-              learnPercent == 0 && table == BuiltInScoreTable ? " (built in)" : "");
-  std::printf("| player | mean | std. error | reaching 70 | mean ms/card | max ms/card |\n");
+              builtIn ? " (built in)" : "");
+  const int won = WonMark(table, tableFile);
+  std::printf("| player | mean | std. error | reaching %d | mean ms/card | max ms/card |\n", won);
   std::printf("|---|---:|---:|---:|---:|---:|\n");
   for (const Player& player : players) {
     std::vector<GameResult> results(static_cast<std::size_t>(deals));
@@ -302,19 +327,19 @@ int Bench(int argc, char** argv) {
     for (long long t = 0; t < threads; ++t) pool.emplace_back(work);
     for (std::thread& t : pool) t.join();
     double sum = 0, sumSq = 0, seconds = 0, worst = 0;
-    long long won = 0;
+    long long wins = 0;
     for (const GameResult& r : results) {
       sum += r.points;
       sumSq += static_cast<double>(r.points) * r.points;
       seconds += r.seconds;
       worst = std::max(worst, r.worst);
-      won += r.points >= 70;
+      wins += r.points >= won;
     }
     const double n = static_cast<double>(deals);
     const double mean = sum / n;
     const double variance = n > 1 ? (sumSq - n * mean * mean) / (n - 1) : 0;
     std::printf("| %s | %.1f | %.2f | %.1f %% | %.3f | %.3f |\n", player.name.c_str(), mean,
-                std::sqrt(std::max(0.0, variance) / n), 100.0 * static_cast<double>(won) / n,
+                std::sqrt(std::max(0.0, variance) / n), 100.0 * static_cast<double>(wins) / n,
                 1000.0 * seconds / (n * 25), 1000.0 * worst);
     std::fflush(stdout);
     if (scores != nullptr) {

@@ -12,17 +12,18 @@
 // runs meanwhile, as in a person's turn. Headless the work is awaited at
 // once: no virtual time passes while it thinks, and only the pause after the
 // placement moves the clock.
-#include "app/computer_turn.h"
+#include "flow/computer_turn.h"
 
 #include <algorithm>
 #include <array>
 
-#include "app/computer_work.h"
-#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "flow/computer_work.h"
+#include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
+#include "game/splitmix.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 
@@ -56,11 +57,7 @@ int ToNextSecond() {
 }
 
 std::uint64_t TurnSeed(std::uint64_t game, int turn) {
-  // splitmix64 of the game's seed and the turn
-  std::uint64_t z = game * 64 + static_cast<std::uint64_t>(turn) + 0x9E3779B97F4A7C15ull;
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
+  return SplitMix64(game * 64 + static_cast<std::uint64_t>(turn));
 }
 
 bool EmptyCell(int column, int row) {
@@ -89,7 +86,7 @@ void PickCellByComputer() {
     s.dealt[static_cast<std::size_t>(ImageIndexOf(Deck[static_cast<std::size_t>(t)]))] = true;
   }
   s.table = ScoreTable;
-  ai::Settings settings;
+  ai::ChoiceSettings settings;
   settings.level = Setup.level;
   settings.workPercent = Setup.workPercent;
   settings.seed = TurnSeed(GameSeed, TurnNumber);

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "ai/parallel.h"
-#include "app/computer_work.h"
+#include "flow/computer_work.h"
 #include "platform/dos.h"
 
 namespace quintgr {
@@ -72,9 +72,9 @@ void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, con
   }
 }
 
-void BeginChoosing(const ai::Situation& s, const ai::Settings& settings) {
+void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings) {
   Start([s, settings] {
-    ai::Settings cancellable = settings;
+    ai::ChoiceSettings cancellable = settings;
     cancellable.cancel = &Cancel;
     // The search may spread over the cores; its choice does not depend on it.
     cancellable.threads = ai::ThreadCount();

@@ -17,7 +17,7 @@ namespace quintgr {
 // built-in table, whose values come with the program).
 void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, const ai::LearnSettings& learn);
 // Starts choosing a cell for s; the answer is WorkAnswer() once done.
-void BeginChoosing(const ai::Situation& s, const ai::Settings& settings);
+void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings);
 // Whether the work started last is done (true when there is none). Does not
 // wait.
 bool WorkDone();

@@ -6,8 +6,8 @@
 // shared memory and no thread in the game's own WebAssembly.
 #include <array>
 
-#include "app/computer_work.h"
 #include "backends/web/web_page.h"
+#include "flow/computer_work.h"
 
 namespace quintgr {
 
@@ -21,7 +21,7 @@ void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, con
   platform::web::ComputerPrepare(table.data(), builtIn);
 }
 
-void BeginChoosing(const ai::Situation& s, const ai::Settings& settings) {
+void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings) {
   std::array<std::uint8_t, 25> board{};
   for (std::size_t c = 1; c <= 5; ++c) {
     for (std::size_t r = 1; r <= 5; ++r) board[(c - 1) * 5 + (r - 1)] = static_cast<std::uint8_t>(s.board[c][r]);
