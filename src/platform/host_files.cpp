@@ -305,6 +305,15 @@ LockedFile LockFile(const std::string& target, int waitMs) {
   for (;;) {
     locked.made = false;
     locked.fd = OpenForReading(target);
+#ifdef __EMSCRIPTEN__
+    // In the browser one program runs per page and the lock is the
+    // storage's own (every store is one transaction), so nothing is made
+    // ahead of the new file: a missing one stays missing until its rename.
+    if (locked.fd < 0 && errno == ENOENT) {
+      locked.made = true;
+      return locked;
+    }
+#endif
     if (locked.fd < 0 && errno == ENOENT) {
       locked.fd = OpenForReading(target, O_CREAT | O_EXCL);
       if (locked.fd < 0 && errno == EEXIST) continue;  // another program made it first
@@ -364,15 +373,17 @@ ChangeResult UnderLock(const std::string& path, std::uintmax_t maxSize, int wait
   const std::string target = LinkTarget(path);
   if (target.empty()) return {Change::Failed, "it is a loop of symbolic links"};
   LockedFile locked = LockFile(target, waitMs);
-  if (locked.fd < 0) return locked.problem;
-  ChangeResult result = CheckSize(locked.fd, maxSize);
+  if (locked.fd < 0 && !locked.made) return locked.problem;
+  ChangeResult result = locked.fd >= 0 ? CheckSize(locked.fd, maxSize) : ChangeResult{};
   if (result.change == Change::Done) result = body(locked.fd, locked.made);
-  Unlock(target, locked, result.change == Change::Done);
+  if (locked.fd >= 0) Unlock(target, locked, result.change == Change::Done);
   return result;
 }
 
-// Reads fd to its end a piece at a time; false on a read error.
+// Reads fd to its end a piece at a time (none for -1, no file); false on a
+// read error.
 bool ReadPieces(int fd, const std::function<bool(std::string_view piece)>& take) {
+  if (fd < 0) return true;
   char buf[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
