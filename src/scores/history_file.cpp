@@ -14,8 +14,6 @@
 
 namespace quintgr {
 
-std::string HistoryFileName;
-std::string HistoryFolder;
 void (*GameRecorded)(const GameRecord& game) = nullptr;
 
 namespace {
@@ -25,33 +23,28 @@ constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
 
 }  // namespace
 
-void SetHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder) {
-  HistoryFolder.clear();
-  if (keepNone) {
-    HistoryFileName.clear();
-  } else if (!named.empty()) {
-    HistoryFileName = named;
-  } else {
-    HistoryFileName = dataFolder.empty() ? "" : dataFolder + "/quintgr.games";
-    HistoryFolder = dataFolder;
-  }
+HistoryPlace ChooseHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder) {
+  if (keepNone) return {};
+  if (!named.empty()) return {named, ""};
+  if (dataFolder.empty()) return {};
+  return {dataFolder + "/quintgr.games", dataFolder};
 }
 
-void AddToHistory(const GameRecord& game) {
-  if (HistoryFileName.empty()) return;
+void AddToHistory(const HistoryPlace& place, const GameRecord& game) {
+  if (place.file.empty()) return;
   const auto warn = [](const std::string& why) {
     platform::Warn(why + "; this game is not in the history");
   };
-  if (!platform::MakeFolders(HistoryFolder)) {
-    warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
+  if (!platform::MakeFolders(place.folder)) {
+    warn("cannot make the folder \"" + place.folder + "\" for the game history");
     return;
   }
   const platform::ChangeResult added = platform::AppendToFile(
-      HistoryFileName, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
+      place.file, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
   if (added.change == platform::Change::Failed) {
-    warn("the game history \"" + HistoryFileName + "\" cannot be written (" + added.reason + ")");
+    warn("the game history \"" + place.file + "\" cannot be written (" + added.reason + ")");
   } else if (added.change != platform::Change::Done) {
-    warn("the game history \"" + HistoryFileName + "\" is kept as it is (" + added.reason + ")");
+    warn("the game history \"" + place.file + "\" is kept as it is (" + added.reason + ")");
   }
 }
 
