@@ -292,7 +292,7 @@ TEST_F(Challenge, MistypedCodesMissingGamesAndClashesAreRefusedAndNothingIsWritt
       {{"--against="}, "option --against needs a value: --against=CODE"},
       {{"--replay=" + typo}, "bad value for --replay: not a valid game code"},
       {{"--replay=2"}, "--replay=2: the game history \"" + dir_ + "/games.txt\" holds 1 game"},
-      {{"--replay=0"}, "bad value for --replay: \"0\" (1 is the last game played)"},
+      {{"--replay=0"}, "bad value for --replay: \"0\" (a game number from 1, the last game played, or a game code)"},
       {{"--games=0"}, "bad value for --games: \"0\" (a whole number from 1)"},
       {{"--deal=tomorrow"}, "bad value for --deal: \"tomorrow\" (a whole number from 1 to 2147483647, or today)"},
       // Every pair of options that exclude each other.
