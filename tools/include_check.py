@@ -12,7 +12,7 @@ import re
 import sys
 
 # Lowest first; a folder may include its own files and lower folders'.
-RANK = {"platform": 0, "devices": 1, "game": 1, "ai": 2, "screens": 2, "scores": 2, "app": 3}
+RANK = {"platform": 0, "devices": 1, "game": 1, "ai": 2, "screens": 2, "scores": 2, "flow": 3, "app": 4}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -25,8 +25,11 @@ def allowed(src, dst):
     if src == dst:
         return True
     if dst.startswith("backends/"):
-        # Backends share backends/shared; only the program (app) picks one.
-        return (src.startswith("backends/") and dst == "backends/shared") or src == "app"
+        # Backends share backends/shared; only the program (app) picks one,
+        # and in the browser the computer's work (flow) reaches the page's
+        # worker through the web backend.
+        return ((src.startswith("backends/") and dst == "backends/shared") or src == "app"
+                or (src == "flow" and dst == "backends/web"))
     if src.startswith("backends/"):
         return dst == "platform"
     if src not in RANK or dst not in RANK:

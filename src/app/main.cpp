@@ -8,8 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_history.h"
-#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/headless/headless.h"
@@ -18,6 +16,7 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "scores/history_file.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/sdl_backend.h"
 #endif

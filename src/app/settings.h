@@ -36,7 +36,7 @@ struct Settings {
   // the computer does, so that tests of whole games stay quick.
   int computerWorkPercent = 100;
   // Not an option: the game --replay plays back, the code's or the one read
-  // from the history at start (game_setup.h); a code's fills one side.
+  // from the history at start (startup.h: FindReplay); a code's fills one side.
   std::optional<GameRecord> replay;
   bool replayOneSide = false;
 };

@@ -14,12 +14,13 @@
 #include <iostream>
 #include <string_view>
 
-#include "app/computer_turn.h"
 #include "app/file_places.h"
-#include "app/game_loop.h"
-#include "app/turn_players.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "flow/computer_turn.h"
+#include "flow/game_loop.h"
+#include "flow/turn_players.h"
+#include "flow/turn_state.h"
 #include "game/hands.h"
 #include "game/score_table_file.h"
 #include "platform/crt.h"
@@ -27,6 +28,7 @@
 #include "platform/graph.h"
 #include "platform/warnings.h"
 #include "scores/high_scores.h"
+#include "scores/history_file.h"
 #include "screens/board_screen.h"
 #include "screens/text_screens.h"
 
@@ -50,6 +52,29 @@ void ConsoleLine(const std::string& line) {
 }
 
 }  // namespace
+
+void SetUpHistory(const Settings& settings) {
+  SetHistoryPlace(settings.noHistory, settings.history, UserDataFolder());
+}
+
+bool FindReplay(Settings& settings, std::string& error) {
+  if (settings.replayCode) {
+    settings.replay = ReplayOfCode(*settings.replayCode);
+    settings.replayOneSide = true;
+  }
+  if (settings.replayNumber == 0) return true;
+  std::vector<GameRecord> games;
+  if (!ReadHistory(HistoryFileName, games, error)) return false;
+  const auto n = static_cast<std::size_t>(settings.replayNumber);
+  if (n > games.size()) {
+    error = "--replay=" + std::to_string(n) + ": the game history" +
+            (HistoryFileName.empty() ? std::string() : " \"" + HistoryFileName + "\"") + " holds " +
+            std::to_string(games.size()) + (games.size() == 1 ? " game" : " games");
+    return false;
+  }
+  settings.replay = games[games.size() - n];
+  return true;
+}
 
 void StartGraphics() {
   GraphDriver = EGA;
@@ -100,7 +125,8 @@ void RunProgram(const Settings& settings) {
   } else {
     BuildCursorImage();
   }
-  RunGameLoop(settings);
+  RunGameLoop({settings.computer, settings.deal, settings.dealToday, settings.against, settings.replay,
+               settings.replayOneSide});
 }
 
 }  // namespace quintgr

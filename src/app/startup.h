@@ -8,10 +8,18 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "app/turn_state.h"
 
 namespace quintgr {
 
+// What the settings ask of the game history, applied the same way by the
+// desktop program and the page. The history file's place: none
+// (--no-history), the one named, or quintgr.games in the user's data
+// folder (made when first written).
+void SetUpHistory(const Settings& settings);
+// settings.replay from --replay=CODE, or from the history for --replay=N:
+// false, with the reason in error, when it cannot be read or holds fewer
+// games.
+bool FindReplay(Settings& settings, std::string& error);
 
 void StartGraphics();
 void StopGraphics();

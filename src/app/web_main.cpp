@@ -16,8 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "app/game_history.h"
-#include "app/game_setup.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/web/web_backend.h"
@@ -28,6 +26,7 @@
 #include "platform/machine.h"
 #include "platform/render.h"
 #include "scores/high_scores.h"
+#include "scores/history_file.h"
 
 namespace {
 

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "app/game_loop.h"
-#include "app/prompts.h"
-#include "app/startup.h"
-#include "app/turn_input.h"
 #include "devices/clock.h"
 #include "fixtures.h"
+#include "flow/game_loop.h"
+#include "flow/prompts.h"
+#include "flow/turn_input.h"
 #include "game/board.h"
 #include "platform/font.h"
 #include "platform/graph.h"

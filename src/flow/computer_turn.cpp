@@ -12,15 +12,15 @@
 // runs meanwhile, as in a person's turn. Headless the work is awaited at
 // once: no virtual time passes while it thinks, and only the pause after the
 // placement moves the clock.
-#include "app/computer_turn.h"
+#include "flow/computer_turn.h"
 
 #include <algorithm>
 #include <array>
 
-#include "app/computer_work.h"
-#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "flow/computer_work.h"
+#include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
 #include "game/splitmix.h"

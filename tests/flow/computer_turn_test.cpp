@@ -3,18 +3,17 @@
 // an empty cell of player 2's grid, headless without letting virtual time
 // pass, and the pause after its placement lasts half a second, with the
 // pointer shown and the clock running in mouse play only.
-#include "app/computer_turn.h"
+#include "flow/computer_turn.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "app/game_loop.h"
-#include "app/startup.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
 #include "fixtures.h"
+#include "flow/game_loop.h"
 #include "game/board.h"
 #include "game/hands.h"
 #include "platform/graph.h"

@@ -1,14 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The players behind the turns; see turn_players.h.
-#include "app/turn_players.h"
+#include "flow/turn_players.h"
 
 #include <algorithm>
 
-#include "app/computer_turn.h"
-#include "app/turn_input.h"
-#include "app/turn_state.h"
 #include "devices/clock.h"
 #include "devices/mouse.h"
+#include "flow/computer_turn.h"
+#include "flow/turn_input.h"
+#include "flow/turn_state.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
@@ -67,17 +67,17 @@ bool LastOfTurn(int player) { return player == 1 || TurnPlayers[1] == TurnPlayer
 
 }  // namespace
 
-void SetUpTurnPlayers(const Settings& settings) {
+void SetUpTurnPlayers(const GamePlan& plan) {
   TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
-  Replaying = settings.replay.has_value();
-  if (settings.computer) TurnPlayers[1] = TurnPlayer::Computer;
-  if (settings.against) {
+  Replaying = plan.replay.has_value();
+  if (plan.computer) TurnPlayers[1] = TurnPlayer::Computer;
+  if (plan.against) {
     TurnPlayers[1] = TurnPlayer::Recorded;
-    RecordedCells[1] = settings.against->player.cells;
+    RecordedCells[1] = plan.against->player.cells;
   }
-  if (settings.replay) {
-    TurnPlayers = {TurnPlayer::Recorded, settings.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
-    for (std::size_t p = 0; p < 2; ++p) RecordedCells[p] = settings.replay->players[p].cells;
+  if (plan.replay) {
+    TurnPlayers = {TurnPlayer::Recorded, plan.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
+    for (std::size_t p = 0; p < 2; ++p) RecordedCells[p] = plan.replay->players[p].cells;
   }
 }
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/settings.h"
+#include "flow/turn_state.h"
 #include "game/game_record.h"
 
 namespace quintgr {
@@ -24,10 +24,10 @@ extern std::array<Placements, 2> RecordedCells;
 // passes (a key or a click cuts it short; Esc ends the replay).
 extern bool Replaying;
 
-// Who plays this run: player 2 the computer (settings.computer) or the
-// recorded player (settings.against); both recorded in a replay
-// (settings.replay), or player 1 alone when it replays a code.
-void SetUpTurnPlayers(const Settings& settings);
+// Who plays this run: player 2 the computer (plan.computer) or the recorded
+// player (plan.against); both recorded in a replay (plan.replay), or player
+// 1 alone when it replays a code.
+void SetUpTurnPlayers(const GamePlan& plan);
 
 // CurrentPlayer's cell for card TurnNumber: sets CellColumn, CellRow and
 // CellChosen. Not called for Nobody.

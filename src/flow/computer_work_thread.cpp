@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "ai/parallel.h"
-#include "app/computer_work.h"
+#include "flow/computer_work.h"
 #include "platform/dos.h"
 
 namespace quintgr {

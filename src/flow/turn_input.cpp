@@ -9,11 +9,11 @@
 // the keyboard form a normal key and the second code of an extended key are
 // compared as one value, so the letters H, P, K and M move the cursor like
 // the arrow keys.
-#include "app/turn_input.h"
+#include "flow/turn_input.h"
 
-#include "app/prompts.h"
-#include "app/turn_state.h"
 #include "devices/clock.h"
+#include "flow/prompts.h"
+#include "flow/turn_state.h"
 #include "game/board.h"
 #include "platform/crt.h"
 #include "platform/dos.h"

@@ -10,22 +10,22 @@
 // (--against) deals its recorded cards in every game of the run; a replay
 // (--replay) shows its recorded game on the board screen, without names
 // asked or scores kept, and ends the run at its end notice.
-#include "app/game_loop.h"
+#include "flow/game_loop.h"
 
 #include <limits>
 
-#include "app/computer_turn.h"
-#include "app/game_history.h"
-#include "app/prompts.h"
-#include "app/turn_input.h"
-#include "app/turn_players.h"
-#include "app/turn_state.h"
 #include "devices/mouse.h"
+#include "flow/computer_turn.h"
+#include "flow/prompts.h"
+#include "flow/turn_input.h"
+#include "flow/turn_players.h"
+#include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
 #include "scores/high_scores.h"
+#include "scores/history_file.h"
 #include "screens/board_screen.h"
 #include "screens/card_file.h"
 #include "screens/text_screens.h"
@@ -33,6 +33,39 @@
 namespace quintgr {
 
 namespace {
+
+PlayerKind KindOf(int player, std::optional<ai::Level> computer) {
+  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
+    case TurnPlayer::Computer:
+      return computer == ai::Level::Easy   ? PlayerKind::ComputerEasy
+             : computer == ai::Level::Hard ? PlayerKind::ComputerHard
+                                           : PlayerKind::ComputerNormal;
+    case TurnPlayer::Recorded:
+      return PlayerKind::Recorded;
+    default:
+      return PlayerKind::Person;
+  }
+}
+
+// This game as it stands after its last placement: the deal, the table in
+// force, the cards, the players' names, kinds, cells and totals.
+GameRecord RecordOfThisGame(std::optional<ai::Level> computer) {
+  GameRecord g;
+  const DosDate d = GetDate();
+  const DosTime t = GetTime();
+  g.when = {d.year, d.month, d.day, t.hour, t.minute, t.second};
+  g.deal = GameDeal;
+  g.table = ScoreTable;
+  for (std::size_t k = 0; k < 25; ++k) g.cards[k] = Deck[k + 1];
+  for (int p = 0; p < 2; ++p) {
+    RecordedPlayer& player = g.players[static_cast<std::size_t>(p)];
+    player.kind = KindOf(p, computer);
+    player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
+    player.cells = PlacedCells[static_cast<std::size_t>(p)];
+    player.total = Scores[static_cast<std::size_t>(p)].Total;
+  }
+  return g;
+}
 
 void MeetNewPlayers(const std::optional<std::string>& secondName) {
   RestoreCrtMode();
@@ -120,25 +153,25 @@ std::int32_t DealOfToday() {
 
 }  // namespace
 
-void RunGameLoop(const Settings& settings) {
-  SetUpTurnPlayers(settings);
-  if (settings.replay) PlayReplay(*settings.replay, settings.replayOneSide);
+void RunGameLoop(const GamePlan& plan) {
+  SetUpTurnPlayers(plan);
+  if (plan.replay) PlayReplay(*plan.replay, plan.replayOneSide);
   // Player 2's name when it is not asked: the computer's, the recorded player's.
-  const std::optional<std::string> secondName = settings.against    ? settings.against->player.name
-                                                : settings.computer ? std::optional<std::string>(ComputerName)
-                                                                    : std::nullopt;
+  const std::optional<std::string> secondName = plan.against    ? plan.against->player.name
+                                                : plan.computer ? std::optional<std::string>(ComputerName)
+                                                                : std::nullopt;
   // The next game's deal number, 1..2^31-1; 0: shuffle by the time of day.
-  std::int32_t dealNumber = settings.dealToday ? DealOfToday() : settings.deal;
+  std::int32_t dealNumber = plan.dealToday ? DealOfToday() : plan.deal;
   PlayAgain = true;
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
-    ShuffleForGame(dealNumber, settings.against);
+    ShuffleForGame(dealNumber, plan.against);
     if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
     PlayTurns();
-    const GameRecord record = RecordOfThisGame(settings);
+    const GameRecord record = RecordOfThisGame(plan.computer);
     AddToHistory(record);
     if (GameRecorded) GameRecorded(record);
     ShowEndNotice();

@@ -1,15 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The game history file; see game_history.h.
-#include "app/game_history.h"
+// The game history file; see history_file.h.
+#include "scores/history_file.h"
 
 #include <iostream>
 
-#include "app/file_places.h"
-#include "app/turn_players.h"
-#include "app/turn_state.h"
-#include "game/board.h"
 #include "game/game_code.h"
-#include "game/hands.h"
 #include "game/history_line.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
@@ -28,42 +23,18 @@ namespace {
 // About 200,000 games; a file beyond this is not read (nor replaced).
 constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
 
-PlayerKind KindOf(int player, const Settings& settings) {
-  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
-    case TurnPlayer::Computer:
-      return settings.computer == ai::Level::Easy   ? PlayerKind::ComputerEasy
-             : settings.computer == ai::Level::Hard ? PlayerKind::ComputerHard
-                                                    : PlayerKind::ComputerNormal;
-    case TurnPlayer::Recorded:
-      return PlayerKind::Recorded;
-    default:
-      return PlayerKind::Person;
-  }
-}
-
 }  // namespace
 
-std::string DefaultHistoryFile() {
-  const std::string folder = UserDataFolder();
-  return folder.empty() ? "" : folder + "/quintgr.games";
-}
-
-GameRecord RecordOfThisGame(const Settings& settings) {
-  GameRecord g;
-  const DosDate d = GetDate();
-  const DosTime t = GetTime();
-  g.when = {d.year, d.month, d.day, t.hour, t.minute, t.second};
-  g.deal = GameDeal;
-  g.table = ScoreTable;
-  for (std::size_t k = 0; k < 25; ++k) g.cards[k] = Deck[k + 1];
-  for (int p = 0; p < 2; ++p) {
-    RecordedPlayer& player = g.players[static_cast<std::size_t>(p)];
-    player.kind = KindOf(p, settings);
-    player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
-    player.cells = PlacedCells[static_cast<std::size_t>(p)];
-    player.total = Scores[static_cast<std::size_t>(p)].Total;
+void SetHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder) {
+  HistoryFolder.clear();
+  if (keepNone) {
+    HistoryFileName.clear();
+  } else if (!named.empty()) {
+    HistoryFileName = named;
+  } else {
+    HistoryFileName = dataFolder.empty() ? "" : dataFolder + "/quintgr.games";
+    HistoryFolder = dataFolder;
   }
-  return g;
 }
 
 void AddToHistory(const GameRecord& game) {
@@ -108,6 +79,15 @@ void PrintGames(const std::vector<GameRecord>& games, int count) {
     std::cout << '\n';
   }
   std::cout << std::flush;
+}
+
+GameRecord ReplayOfCode(const PlayerGame& code) {
+  GameRecord record;
+  record.deal = code.deal;
+  record.table = code.table;
+  record.cards = code.cards;
+  record.players[0] = code.player;
+  return record;
 }
 
 }  // namespace quintgr

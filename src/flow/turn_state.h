@@ -8,12 +8,25 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "ai/computer_player.h"
 #include "game/cards.h"
 #include "game/game_record.h"
 
 namespace quintgr {
+
+// What the run asks of the games, handed to the game loop by the start-up
+// (taken from the command line's settings).
+struct GamePlan {
+  std::optional<ai::Level> computer;   // player 2 is the computer
+  std::int32_t deal = 0;               // the first game's deal number; 0 for the time of day
+  bool dealToday = false;              // the date's deal, YYYYMMDD
+  std::optional<PlayerGame> against;   // player 2 plays this recorded game
+  std::optional<GameRecord> replay;    // the game played back
+  bool replayOneSide = false;          // a game code's replay: the left grid only
+};
 
 // The run. Names from the command line are cut to 80 characters; the full
 // paths of an installed game (file_places.h) are not.

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The yes/no prompt panel at the bottom of the board screen, and the end notice.
+// The yes/no prompts at the bottom of the board screen, and the end notice.
 #pragma once
 
 #include <string_view>
@@ -7,7 +7,6 @@
 namespace quintgr {
 
 char AskYesNo(std::string_view question);  // 'Y' or 'N'
-void DrawYesNoButtons();
 bool AskQuit();
 bool AskPlayAgain();
 bool AskSamePlayers();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "app/turn_state.h"
+#include "flow/turn_state.h"
 
 #include "devices/clock.h"
 #include "platform/graph.h"

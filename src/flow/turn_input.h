@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "app/turn_state.h"
+#include "flow/turn_state.h"
 
 namespace quintgr {
 

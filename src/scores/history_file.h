@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "game/game_record.h"
 
 namespace quintgr {
@@ -22,12 +21,11 @@ extern std::string HistoryFolder;
 // The page's hook: called with each game once it has been recorded.
 extern void (*GameRecorded)(const GameRecord& game);
 
-// The default place: quintgr.games in the user's data folder, "" without one.
-std::string DefaultHistoryFile();
+// The history file's place: none (keepNone, for --no-history), the one
+// named, or else quintgr.games in dataFolder (the user's data folder, made
+// when first written; none when it is "").
+void SetHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder);
 
-// This game as it stands after its last placement: the deal, the table in
-// force, the cards, the players' names, kinds, cells and totals.
-GameRecord RecordOfThisGame(const Settings& settings);
 // Adds the game to HistoryFileName; a reason on standard error when it cannot.
 void AddToHistory(const GameRecord& game);
 
@@ -40,5 +38,9 @@ bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::s
 // for --replay (1 for the last game), the date and time, each player's name
 // and total, and each player's code, separated by tabs.
 void PrintGames(const std::vector<GameRecord>& games, int count);
+
+// The game a replay of a game code plays back: the code's player on the
+// left, its deal, table and cards.
+GameRecord ReplayOfCode(const PlayerGame& code);
 
 }  // namespace quintgr

@@ -6,8 +6,8 @@
 // shared memory and no thread in the game's own WebAssembly.
 #include <array>
 
-#include "app/computer_work.h"
 #include "backends/web/web_page.h"
+#include "flow/computer_work.h"
 
 namespace quintgr {
 
