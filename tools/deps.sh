@@ -20,6 +20,10 @@ tests=(
   desktop-file-utils appstream
   emscripten chromium chromium-driver python3-selenium
 )
+# The page's linter (tools/lint_web.sh) runs on Node.js and npm: Debian's,
+# unless the machine has them already (a Node.js of its own brings npm).
+command -v node >/dev/null || tests+=(nodejs)
+command -v npm >/dev/null || tests+=(npm)
 case "${1:-all}" in
   all) packages=("${build[@]}" "${package[@]}" "${tests[@]}") ;;
   package) packages=("${build[@]}" "${package[@]}") ;;

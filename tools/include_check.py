@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
 """Checks the include graph of src/: no include from a lower folder to a
-higher one, none into a backend but from its own kind and the program's
-entry, and no cycle between two units (a unit is x.h with x.cpp) or two
+higher one, none into a backend but from its own kind, the backend factory
+and the program's entry, and no cycle between two units (a unit is x.h with x.cpp) or two
 folders. Prints each fault and exits 1 when there is one.
 
   python3 tools/include_check.py src
@@ -17,20 +17,26 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
 def folder_of(path):
+    """The folder a file counts in: backends/x for a backend's files,
+    backends for the factory beside them."""
     parts = path.split("/")
-    return "/".join(parts[:2]) if parts[0] == "backends" else parts[0]
+    return "/".join(parts[:2]) if parts[0] == "backends" and len(parts) > 2 else parts[0]
 
 
 def allowed(src, dst):
     if src == dst:
         return True
     if dst.startswith("backends/"):
-        # Backends share backends/shared; only the program (app) picks one,
-        # and in the browser the computer's work (flow) reaches the page's
-        # worker through the web backend.
-        return ((src.startswith("backends/") and dst == "backends/shared") or src == "app"
-                or (src == "flow" and dst == "backends/web"))
-    if src.startswith("backends/"):
+        # Backends share backends/shared; the factory (backends) makes any
+        # of them; the program (app) asks the factory; the browser's entry,
+        # which has no factory, installs the page's backend itself, and in
+        # the browser the computer's work (flow) reaches the page's worker
+        # through the web backend.
+        return ((src.startswith("backends/") and dst == "backends/shared") or src == "backends"
+                or (src in ("app", "flow") and dst == "backends/web"))
+    if dst == "backends":
+        return src == "app"
+    if src.startswith("backends"):
         return dst == "platform"
     if src not in RANK or dst not in RANK:
         return False

@@ -4,11 +4,14 @@
 # then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
 # between them the browser build and its test in headless Chromium; then
 # builds the Debian package, checks it with lintian and checks that it is
-# reproducible. QUINTGR_JOBS sets the number of parallel jobs (default: all cores).
+# reproducible. First of all the page's scripts are linted
+# (tools/lint_web.sh). QUINTGR_JOBS sets the number of parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
 jobs="${QUINTGR_JOBS:-$(nproc)}"
+
+bash tools/lint_web.sh
 
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTGR_WERROR=ON >/dev/null
 cmake --build build-test -j"$jobs"

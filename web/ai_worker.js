@@ -1,18 +1,34 @@
 // SPDX-License-Identifier: MIT
 // The computer opponent's search, off the page's main thread: a second
 // instance of the engine (quintgr-ai.js and .wasm), sharing no memory with
-// the game, so any static server will do. The game (web_page.cpp) sends
-//   {prepare: [10 points], builtIn}  learn or load the values for a points table
-//   {choose: {board, card, dealt, table, level, work, seedLow, seedHigh}}
-// and hears back {prepared: true} or {cell: [column, row]}, or {failed: text}.
-// The built-in table's line values come as the data file quintgr.values,
-// fetched only here, only when the computer plays.
+// the game, so any static server will do. The game's link (ai_link.js)
+// sends {request: bytes, values: whether the request wants the values file}
+// and hears back {answer: bytes} or {failed: text}. The bytes are the
+// computer's messages (src/ai/message.h), handed to the engine as they
+// are. The built-in table's line values come as the data file
+// quintgr.values, fetched only here, only when the computer plays.
+//
+// A classic worker script (importScripts), like the service worker.
 'use strict';
 
 importScripts('quintgr-ai.js');
 
 let engine = null;
-const queue = [];
+let values = null;  // the values file's bytes once fetched (empty when it cannot be had)
+
+async function valuesFile() {
+  if (values) return values;
+  try {
+    const response = await fetch('quintgr.values');
+    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+    values = new Uint8Array(await response.arrayBuffer());
+  } catch (e) {
+    // Without the file the values are learned here, which takes a few seconds.
+    console.warn('quintgr: cannot fetch quintgr.values (' + (e.message || e) + '); learning the values instead');
+    values = new Uint8Array(0);
+  }
+  return values;
+}
 
 function copyIn(bytes) {
   const p = engine._malloc(Math.max(1, bytes.length));
@@ -20,56 +36,39 @@ function copyIn(bytes) {
   return p;
 }
 
-async function prepare(table, builtIn) {
-  let values = new Uint8Array(0);
-  if (builtIn) {
-    try {
-      const response = await fetch('quintgr.values');
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-      values = new Uint8Array(await response.arrayBuffer());
-    } catch (e) {
-      // Without the file the values are learned here, which takes a few seconds.
-      console.warn('quintgr: cannot fetch quintgr.values (' + (e.message || e) + '); learning the values instead');
+function serve(request, file) {
+  const r = copyIn(request);
+  const v = copyIn(file);
+  const out = engine._malloc(16 + 4);
+  try {
+    const size = engine._qg_ai_serve(r, request.length, v, file.length, out, out + 16);
+    if (size <= 0) throw new Error('the engine refused the request');
+    if (file.length && !engine.HEAP32[(out + 16) >> 2]) {
+      console.warn('quintgr: quintgr.values is damaged or of another version; the values were learned');
     }
+    return engine.HEAPU8.slice(out, out + size);
+  } finally {
+    engine._free(r);
+    engine._free(v);
+    engine._free(out);
   }
-  const t = copyIn(Uint8Array.from(table));
-  const v = copyIn(values);
-  const provided = engine._qg_ai_prepare(t, v, values.length);
-  engine._free(t);
-  engine._free(v);
-  if (values.length && !provided) console.warn('quintgr: quintgr.values is damaged or of another version; the values were learned');
-}
-
-function choose(c) {
-  const board = copyIn(Uint8Array.from(c.board));
-  const dealt = copyIn(Uint8Array.from(c.dealt));
-  const table = copyIn(Uint8Array.from(c.table));
-  const cell = engine._qg_ai_choose(board, c.card, dealt, table, c.level, c.work, c.seedLow >>> 0, c.seedHigh >>> 0);
-  engine._free(board);
-  engine._free(dealt);
-  engine._free(table);
-  return [Math.floor(cell / 8), cell % 8];
 }
 
 async function handle(message) {
   try {
-    if (message.prepare) {
-      await prepare(message.prepare, message.builtIn);
-      postMessage({prepared: true});
-    } else if (message.choose) {
-      postMessage({cell: choose(message.choose)});
-    }
+    const file = message.values ? await valuesFile() : new Uint8Array(0);
+    postMessage({answer: serve(message.request, file)});
   } catch (e) {
-    postMessage({failed: String(e && e.message || e)});
+    postMessage({failed: String((e && e.message) || e)});
   }
 }
 
 // Messages are handled one at a time, in order, once the engine is ready.
 let busy = Promise.resolve();
+const ready = QuintgrAi().then((m) => { engine = m; }, (e) => {
+  postMessage({failed: 'the engine quintgr-ai.wasm could not be loaded (' + ((e && e.message) || e) + ')'});
+  throw e;
+});
 onmessage = (e) => {
   busy = busy.then(() => ready).then(() => handle(e.data));
 };
-const ready = QuintgrAi().then((m) => { engine = m; }, (e) => {
-  postMessage({failed: 'the engine quintgr-ai.wasm could not be loaded (' + (e && e.message || e) + ')'});
-  throw e;
-});

@@ -3,166 +3,167 @@
 //
 // The loading line shows at once. The program (quintgr.wasm), the deck
 // (cards.tpg) and the points file (quintgr.ini) are fetched side by side,
-// then quintgr.js starts the program, which takes the two data files from
-// Module.qgFetched (see web_page.cpp). A file that cannot be fetched is named
-// on the page as the player knows it; opened from file://, where a browser
-// fetches nothing, the page says to serve the folder over http instead.
-// The service worker (sw.js) keeps the site for offline play.
-'use strict';
+// then the module quintgr.js starts the program. The page hands the program
+// one object, its module option `page`: what the page's link (page_lib.js,
+// ai_link.js) calls, among it fetched(), from which the program takes the
+// two data files. A file that cannot be fetched is named on the page as the
+// player knows it; opened from file://, where a browser fetches nothing,
+// file_page.js says to serve the folder over http instead. The service
+// worker (sw.js) keeps the site for offline play.
+//
+// The page's entry module: it imports the other page scripts.
+import {isMuted, mute, toggleFullscreen} from './controls.js';
+import {asking, typingInPage} from './phone.js';
+import {belowPicture} from './challenges.js';
+import {attachGame} from './keys.js';
 
-window.QG = window.QG || {};
+const $ = (id) => document.getElementById(id);
+const DATA_FILES = ['cards.tpg', 'quintgr.ini'];
 
-(function () {
-  const QG = window.QG;
-  const $ = (id) => document.getElementById(id);
-  const DATA_FILES = ['cards.tpg', 'quintgr.ini'];
+// --- Messages ----------------------------------------------------------
 
-  // --- Messages ----------------------------------------------------------
+const status = (text, isError) => {
+  const line = $('status');
+  line.textContent = text;
+  line.classList.toggle('error', !!isError);
+  line.hidden = !text;
+};
 
-  QG.status = (text, isError) => {
-    const line = $('status');
-    line.textContent = text;
-    line.classList.toggle('error', !!isError);
-    line.hidden = !text;
-  };
-
-  // A message over the picture for a failure the game cannot get past.
-  // parts: strings, and {code: text} for file names and commands.
-  QG.fail = (...parts) => {
-    const box = $('message');
-    const p = document.createElement('p');
-    for (const part of parts) {
-      if (typeof part === 'string') {
-        p.appendChild(document.createTextNode(part));
-      } else {
-        const code = document.createElement('code');
-        code.textContent = part.code;
-        p.appendChild(code);
-      }
+// A message over the picture for a failure the game cannot get past.
+// parts: strings, and {code: text} for file names and commands.
+let failed = false;
+const fail = (...parts) => {
+  const box = $('message');
+  const p = document.createElement('p');
+  for (const part of parts) {
+    if (typeof part === 'string') {
+      p.appendChild(document.createTextNode(part));
+    } else {
+      const code = document.createElement('code');
+      code.textContent = part.code;
+      p.appendChild(code);
     }
-    box.replaceChildren(p);
-    box.hidden = false;
-    QG.failed = true;
-    QG.status('Quintagridell cannot start.', true);
-  };
+  }
+  box.replaceChildren(p);
+  box.hidden = false;
+  failed = true;
+  status('Quintagridell cannot start.', true);
+};
 
-  const why = (error) => (error && error.message) || String(error);
+const why = (error) => (error && error.message) || String(error);
 
-  if (location.protocol === 'file:') {
-    QG.fail('This page was opened as a file, and browsers load nothing beside a file. ' +
-            'Serve its folder over http instead, for example with ',
-            {code: 'python3 -m http.server'}, ' in that folder, and open ',
-            {code: 'http://127.0.0.1:8000/'}, '.');
+// --- Fetching side by side ---------------------------------------------
+
+// name -> promise of a Response that is ok, rejected with a readable reason.
+const fetches = {};
+function fetchFile(name) {
+  if (!fetches[name]) {
+    fetches[name] = fetch(name).then((response) => {
+      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      return response;
+    }, (error) => {
+      throw new Error('the server did not answer (' + why(error) + ')');
+    });
+    fetches[name].catch(() => {});  // told where it is used, not as an unhandled rejection
+  }
+  return fetches[name];
+}
+const wasm = fetchFile('quintgr.wasm');
+for (const name of DATA_FILES) fetchFile(name);
+
+const reported = {};
+function missing(name, error) {
+  if (reported[name]) return;
+  reported[name] = true;
+  if (name === 'quintgr.ini') {
+    status('The points file quintgr.ini could not be loaded (' + why(error) + '); the usual points are in force.', true);
     return;
   }
+  fail('The file ', {code: name}, ' could not be loaded: ' + why(error) + '. ' +
+          'It belongs in the folder of this page.');
+}
 
-  // --- Fetching side by side ---------------------------------------------
+// --- The program ---------------------------------------------------------
 
-  // name -> promise of a Response that is ok, rejected with a readable reason.
-  const fetches = {};
-  function fetchFile(name) {
-    if (!fetches[name]) {
-      fetches[name] = fetch(name).then((response) => {
-        if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-        return response;
-      }, (error) => {
-        throw new Error('the server did not answer (' + why(error) + ')');
-      });
-      fetches[name].catch(() => {});  // told where it is used, not as an unhandled rejection
-    }
-    return fetches[name];
-  }
-  const wasm = fetchFile('quintgr.wasm');
-  for (const name of DATA_FILES) fetchFile(name);
+// The program's end (exit) unwinds the WebAssembly stack by throwing; that
+// is no error of the page.
+const isExit = (e) => e && e.name === 'ExitStatus';
+window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
+window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
+$('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 
-  const reported = {};
-  function missing(name, error) {
-    if (reported[name]) return;
-    reported[name] = true;
-    if (name === 'quintgr.ini') {
-      QG.status('The points file quintgr.ini could not be loaded (' + why(error) + '); the usual points are in force.', true);
-      return;
-    }
-    QG.fail('The file ', {code: name}, ' could not be loaded: ' + why(error) + '. ' +
-            'It belongs in the folder of this page.');
-  }
+// What the program's side of the page calls (page_lib.js, ai_link.js).
+let saving = Promise.resolve();  // the last store of the high scores
+const page = {
+  status,
+  // Bytes of a data file for the program, or null when it cannot be had.
+  fetched: (name) => fetchFile(name)
+    .then((response) => response.arrayBuffer())
+    .then((buffer) => new Uint8Array(buffer), (error) => {
+      missing(name, error);
+      return null;
+    }),
+  // The program has started: the loading line gives way to the controls.
+  started: () => {
+    if (!$('status').classList.contains('error')) status('');
+  },
+  storing: (promise) => { saving = promise; },
+  muted: isMuted,
+  mute,
+  toggleFullscreen,
+  asking,
+  typingInPage,
+  belowPicture,
+};
 
-  // --- The program ---------------------------------------------------------
-
-  // The program's end (exit) unwinds the WebAssembly stack by throwing; that
-  // is no error of the page.
-  const isExit = (e) => e && e.name === 'ExitStatus';
-  window.addEventListener('error', (e) => { if (isExit(e.error)) e.preventDefault(); });
-  window.addEventListener('unhandledrejection', (e) => { if (isExit(e.reason)) e.preventDefault(); });
-  $('screen').addEventListener('contextmenu', (e) => e.preventDefault());
-
-  const Module = window.Module = {
-    qgMuted: QG.option('mute') !== undefined,
-    print: (text) => console.log(text),
-    printErr: (text) => console.warn(text),
-    // Bytes of a data file for the program, or null when it cannot be had.
-    qgFetched: (name) => fetchFile(name)
-      .then((response) => response.arrayBuffer())
-      .then((buffer) => new Uint8Array(buffer), (error) => {
-        missing(name, error);
-        return null;
-      }),
-    instantiateWasm: (imports, receive) => {
-      wasm.then((response) => {
-        const fallback = () => response.clone().arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
-        const streamed = WebAssembly.instantiateStreaming
-          ? WebAssembly.instantiateStreaming(response.clone(), imports).catch(fallback)
-          : fallback();
-        return streamed;
-      }).then((result) => receive(result.instance, result.module), (error) => {
-        missing('quintgr.wasm', error);
-      });
-      return {};
-    },
-    onAbort: (what) => {
-      QG.fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
-    },
-    // The program has started: the loading line gives way to the controls.
-    qgStarted: () => {
-      if (!$('status').classList.contains('error')) QG.status('');
-    },
-    onExit: () => {
-      // The high scores are stored before the page offers a new run.
-      Promise.resolve(Module.qgSaving).finally(() => {
-        Module.qgEnded = true;
-        if (QG.failed) return;  // the message stays; a reload tries again
-        if (QG.asking) QG.asking(0);
-        document.body.classList.add('ended');
-        const again = (e) => {
-          if (e.type === 'keydown' && QG.typingInPage()) return;
-          window.location.reload();
-        };
-        // A key still held from the last answer does not start the new run.
-        setTimeout(() => {
-          window.addEventListener('keydown', again);
-          $('ended').addEventListener('pointerup', again);
-        }, 300);
-      });
-    },
-  };
-
-  // A key from the page's own controls (name field, answer buttons), by its
-  // key name as in a key event: 'a', 'Enter', 'Backspace', 'Y'.
-  QG.pushKey = (name) => {
-    if (Module.calledRun && Module.ccall) Module.ccall('qg_page_key', null, ['string'], [name]);
-  };
-
-  const script = document.createElement('script');
-  script.src = 'quintgr.js';
-  script.onerror = () => missing('quintgr.js', new Error('it is missing or unreadable'));
-  document.body.appendChild(script);
-
-  // Offline play: the service worker keeps the site once it has been seen.
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    window.addEventListener('load', () => {
-      navigator.serviceWorker.register('sw.js').catch((error) => {
-        console.info('quintgr: no offline copy:', why(error));
-      });
+const options = {
+  page,
+  print: (text) => console.log(text),
+  printErr: (text) => console.warn(text),
+  instantiateWasm: (imports, receive) => {
+    wasm.then((response) => {
+      const fallback = () => response.clone().arrayBuffer().then((bytes) => WebAssembly.instantiate(bytes, imports));
+      const streamed = WebAssembly.instantiateStreaming
+        ? WebAssembly.instantiateStreaming(response.clone(), imports).catch(fallback)
+        : fallback();
+      return streamed;
+    }).then((result) => receive(result.instance, result.module), (error) => {
+      missing('quintgr.wasm', error);
     });
-  }
-})();
+    return {};
+  },
+  onAbort: (what) => {
+    fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
+  },
+  onExit: () => {
+    // The high scores are stored before the page offers a new run.
+    saving.finally(() => {
+      $('screen').dataset.ended = 'true';
+      if (failed) return;  // the message stays; a reload tries again
+      asking(0);
+      document.body.classList.add('ended');
+      const again = (e) => {
+        if (e.type === 'keydown' && typingInPage()) return;
+        window.location.reload();
+      };
+      // A key still held from the last answer does not start the new run.
+      setTimeout(() => {
+        window.addEventListener('keydown', again);
+        $('ended').addEventListener('pointerup', again);
+      }, 300);
+    });
+  },
+};
+
+import('./quintgr.js').then(
+  (program) => program.default(options).then(attachGame),
+  () => missing('quintgr.js', new Error('it is missing or unreadable')));
+
+// Offline play: the service worker keeps the site once it has been seen.
+if ('serviceWorker' in navigator && window.isSecureContext) {
+  window.addEventListener('load', () => {
+    navigator.serviceWorker.register('sw.js').catch((error) => {
+      console.info('quintgr: no offline copy:', why(error));
+    });
+  });
+}

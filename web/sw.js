@@ -11,7 +11,8 @@
 const VERSION = '@QG_SITE_VERSION@';
 const CACHE = 'quintgr-' + VERSION;
 const SITE = [
-  './', 'index.html', 'controls.js', 'phone.js', 'loader.js', 'challenges.js', 'quintgr.js', 'quintgr.wasm',
+  './', 'index.html', 'file_page.js', 'loader.js', 'controls.js', 'phone.js', 'challenges.js', 'keys.js',
+  'quintgr.js', 'quintgr.wasm',
   'cards.tpg', 'quintgr.ini', 'manifest.webmanifest', 'icon-32.png', 'icon-180.png', 'icon-192.png',
   'icon-512.png',
 ];

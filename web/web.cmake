@@ -19,10 +19,17 @@ target_link_options(quintgr PRIVATE
   -sENVIRONMENT=web
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16777216
+  -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=startQuintgr
   -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer
   -sEXPORTED_RUNTIME_METHODS=ccall
+  -sASYNCIFY_IMPORTS=qg_wait,qg_prepare_files
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lib.js"
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js"
   -lidbfs.js)
-set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
+# The page's side of the program (what src/backends/web/web_page.cpp and
+# src/flow/computer_work_web.cpp call) is linked in from these libraries.
+set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE}
+  LINK_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/page_lib.js;${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js")
 
 # The computer's engine alone, for the page's Web Worker (web/ai_worker.js):
 # its libraries built for speed, one thread, the built-in table's values
@@ -38,13 +45,13 @@ target_link_options(quintgr-ai PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=QuintgrAi
   -sALLOW_MEMORY_GROWTH=1
   -sFILESYSTEM=0
-  -sEXPORTED_FUNCTIONS=_qg_ai_prepare,_qg_ai_choose,_malloc,_free)
+  -sEXPORTED_FUNCTIONS=_qg_ai_serve,_malloc,_free)
 set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
 foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
-             "web/loader.js=loader.js" "web/challenges.js=challenges.js" "web/ai_worker.js=ai_worker.js"
+             "web/loader.js=loader.js" "web/challenges.js=challenges.js" "web/keys.js=keys.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
              "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
-// Program entry: reads the command line, installs the backend (the window, or
-// the headless script player) and hands over to the game's start-up.
+// Program entry: reads the command line, asks for the backend (the window, or
+// the headless script player), installs it and hands over to the game's
+// start-up.
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -8,36 +9,16 @@
 #include <string>
 #include <vector>
 
+#include "app/coach.h"
 #include "app/options.h"
 #include "app/startup.h"
-#include "backends/headless/headless.h"
-#include "backends/headless/script.h"
-#include "backends/null/null_backend.h"
+#include "backends/backend_factory.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
 #include "scores/history_file.h"
-#ifdef QUINTGR_HAVE_SDL
-#include "backends/sdl/sdl_backend.h"
-#endif
 
 namespace {
-
-// A script is read no further than this, whatever it is.
-constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
-
-// The whole file; false when it cannot be read (missing, a folder, no
-// permission) or is larger than the cap.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  std::size_t n = 0;
-  while (text.size() <= kScriptCap && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f) && text.size() <= kScriptCap;
-  std::fclose(f);
-  return ok;
-}
 
 [[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
   std::cerr << "quintgr: " << message << "\n";
@@ -56,6 +37,20 @@ int WorkPercentFromEnvironment() {
   if (*end != '\0' || value < 1 || value > 100) {
     std::cerr << "quintgr: QUINTGR_AI_WORK=\"" << text << "\" ignored (a whole number from 1 to 100)\n";
     return 100;
+  }
+  return static_cast<int>(value);
+}
+
+// QUINTGR_AI_THREADS=N (1..64): the computer's work is spread over N
+// cores instead of the machine's (at most 8); its choices do not change.
+int ThreadsFromEnvironment() {
+  const char* text = std::getenv("QUINTGR_AI_THREADS");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 1 || value > 64) {
+    std::cerr << "quintgr: QUINTGR_AI_THREADS=\"" << text << "\" ignored (a whole number from 1 to 64)\n";
+    return 0;
   }
   return static_cast<int>(value);
 }
@@ -84,42 +79,39 @@ int main(int argc, char** argv) {
     Halt(0);
   }
 
-  quintgr::SetUpHistory(settings);
+  settings.computerWorkPercent = WorkPercentFromEnvironment();
+  settings.computerThreads = ThreadsFromEnvironment();
   if (settings.games) {
     std::vector<quintgr::GameRecord> games;
-    if (!quintgr::ReadHistory(quintgr::HistoryFileName, games, error)) BadCommandLine(error, false);
+    if (!quintgr::ReadHistory(quintgr::HistoryPlaceOf(settings).file, games, error)) BadCommandLine(error, false);
     if (games.empty()) std::cerr << "quintgr: no games in the history yet\n" << std::flush;
     quintgr::PrintGames(games, *settings.games);
     Halt(0);
   }
+  if (settings.reviewNumber > 0 || settings.reviewCode) {
+    if (!quintgr::PrintReview(settings, error)) BadCommandLine(error, false);
+    Halt(0);
+  }
+  if (settings.stats) {
+    if (!quintgr::PrintStats(settings, error)) BadCommandLine(error, false);
+    Halt(0);
+  }
   if (!quintgr::FindReplay(settings, error)) BadCommandLine(error, false);
 
-  std::unique_ptr<platform::Backend> backend;
-  if (settings.headless) {
-    platform::HeadlessConfig config;
-    if (!settings.script.empty()) {
-      std::string text;
-      if (!ReadWholeFile(settings.script, text)) {
-        BadCommandLine("cannot read script file \"" + settings.script + "\" (missing, unreadable or over 64 MB)", false);
-      }
-      if (!platform::ParseScript(text, config.events, error)) {
-        std::cerr << error << "\n" << std::flush;
-        Halt(2);
-      }
-    }
-    config.start = settings.clock ? *settings.clock : platform::LocalDateTime();
-    config.dumpDir = settings.dump;
-    backend = platform::MakeHeadlessBackend(std::move(config));
-  } else {
-#ifdef QUINTGR_HAVE_SDL
-    backend = platform::MakeSdlBackend({settings.scale, settings.fullscreen, settings.mute});
-#else
-    std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
-    backend = platform::MakeNullBackend();
-#endif
+  platform::BackendChoice choice;
+  choice.headless = settings.headless;
+  choice.script = settings.script;
+  choice.clock = settings.clock;
+  choice.dumpDir = settings.dump;
+  choice.scale = settings.scale;
+  choice.fullscreen = settings.fullscreen;
+  choice.mute = settings.mute;
+  std::unique_ptr<platform::Backend> backend = platform::MakeBackend(choice, error);
+  if (!backend) {
+    std::cerr << error << "\n" << std::flush;
+    Halt(2);
   }
 
-  if (settings.computer) settings.computerWorkPercent = WorkPercentFromEnvironment();
 
   SetCommandLine(settings.positional);
   platform::TheMachine().mouse.installed = !settings.noMouse;

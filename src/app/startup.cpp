@@ -53,8 +53,8 @@ void ConsoleLine(const std::string& line) {
 
 }  // namespace
 
-void SetUpHistory(const Settings& settings) {
-  SetHistoryPlace(settings.noHistory, settings.history, UserDataFolder());
+HistoryPlace HistoryPlaceOf(const Settings& settings) {
+  return ChooseHistoryPlace(settings.noHistory, settings.history, UserDataFolder());
 }
 
 bool FindReplay(Settings& settings, std::string& error) {
@@ -63,12 +63,13 @@ bool FindReplay(Settings& settings, std::string& error) {
     settings.replayOneSide = true;
   }
   if (settings.replayNumber == 0) return true;
+  const std::string file = HistoryPlaceOf(settings).file;
   std::vector<GameRecord> games;
-  if (!ReadHistory(HistoryFileName, games, error)) return false;
+  if (!ReadHistory(file, games, error)) return false;
   const auto n = static_cast<std::size_t>(settings.replayNumber);
   if (n > games.size()) {
     error = "--replay=" + std::to_string(n) + ": the game history" +
-            (HistoryFileName.empty() ? std::string() : " \"" + HistoryFileName + "\"") + " holds " +
+            (file.empty() ? std::string() : " \"" + file + "\"") + " holds " +
             std::to_string(games.size()) + (games.size() == 1 ? " game" : " games");
     return false;
   }
@@ -117,7 +118,12 @@ void RunProgram(const Settings& settings) {
   }
   // A recorded game is played by the points it was played by.
   if (settings.against) ScoreTable = settings.against->table;
-  if (settings.computer) PrepareComputerPlayer({*settings.computer, settings.computerWorkPercent, !settings.headless});
+  GamePlan plan{std::nullopt, settings.deal, settings.dealToday, settings.against, settings.replay,
+                settings.replayOneSide, HistoryPlaceOf(settings)};
+  if (settings.computer) {
+    plan.computer = ComputerSetup{*settings.computer, settings.computerWorkPercent, !settings.headless};
+    PrepareComputerPlayer(*plan.computer);
+  }
 
   StartGraphics();
   if (MousePresent) {
@@ -125,8 +131,7 @@ void RunProgram(const Settings& settings) {
   } else {
     BuildCursorImage();
   }
-  RunGameLoop({settings.computer, settings.deal, settings.dealToday, settings.against, settings.replay,
-               settings.replayOneSide});
+  RunGameLoop(plan);
 }
 
 }  // namespace quintgr

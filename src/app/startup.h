@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "scores/history_file.h"
 
 namespace quintgr {
 
@@ -15,7 +16,7 @@ namespace quintgr {
 // desktop program and the page. The history file's place: none
 // (--no-history), the one named, or quintgr.games in the user's data
 // folder (made when first written).
-void SetUpHistory(const Settings& settings);
+HistoryPlace HistoryPlaceOf(const Settings& settings);
 // settings.replay from --replay=CODE, or from the history for --replay=N:
 // false, with the reason in error, when it cannot be read or holds fewer
 // games.

@@ -84,7 +84,6 @@ int main() {
   quintgr::HighScoreFileName = "/scores/quintgr.hi";
   quintgr::Settings settings = SettingsFromAddress();
   settings.history = "/scores/quintgr.games";
-  quintgr::SetUpHistory(settings);
   std::string error;
   if (!quintgr::FindReplay(settings, error)) Refused(error);
   quintgr::GameRecorded = OfferChallenges;

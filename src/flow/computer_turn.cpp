@@ -23,25 +23,20 @@
 #include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
-#include "game/splitmix.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 
 namespace quintgr {
-
-std::uint64_t GameSeed = 0;
 
 namespace {
 
 constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
 constexpr int kPauseMs = 500;
 
-ComputerSetup Setup;
-
 // Waits for the work, in the window in short delays (with the clock running
 // in mouse play), headless without letting time pass.
-void FinishWork() {
-  if (Setup.thinksAside) {
+void FinishWork(const ComputerSetup& setup) {
+  if (setup.thinksAside) {
     while (!WorkDone()) {
       Delay(kThinkStepMs);
       if (MousePresent) UpdateClock(false);
@@ -56,10 +51,6 @@ int ToNextSecond() {
   return (100 - t.hundredths) * 10;
 }
 
-std::uint64_t TurnSeed(std::uint64_t game, int turn) {
-  return SplitMix64(game * 64 + static_cast<std::uint64_t>(turn));
-}
-
 bool EmptyCell(int column, int row) {
   return column >= 1 && column <= 5 && row >= 1 && row <= 5 &&
          Board[1][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] == 0;
@@ -68,17 +59,16 @@ bool EmptyCell(int column, int row) {
 }  // namespace
 
 void PrepareComputerPlayer(const ComputerSetup& setup) {
-  Setup = setup;
   const PointsTable table = ScoreTable;
   // The built-in table's values come with the program; another table's are
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
-  learn.workPercent = Setup.workPercent;
+  learn.workPercent = setup.workPercent;
   BeginPreparing(table, table == BuiltInScoreTable, learn);
-  if (!Setup.thinksAside) FinishWork();
+  if (!setup.thinksAside) FinishWork(setup);
 }
 
-void PickCellByComputer() {
+void PickCellByComputer(const ComputerSetup& setup) {
   ai::Situation s;
   s.board = Board[1];
   s.card = CurrentImage;
@@ -87,14 +77,14 @@ void PickCellByComputer() {
   }
   s.table = ScoreTable;
   ai::ChoiceSettings settings;
-  settings.level = Setup.level;
-  settings.workPercent = Setup.workPercent;
-  settings.seed = TurnSeed(GameSeed, TurnNumber);
+  settings.level = setup.level;
+  settings.workPercent = setup.workPercent;
+  settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();
-  FinishWork();  // the start-up preparation, on the first turn
+  FinishWork(setup);  // the start-up preparation, on the first turn
   BeginChoosing(s, settings);
-  FinishWork();
+  FinishWork(setup);
   const ai::Cell chosen = WorkAnswer();
   if (MousePresent) HidePointer();
 

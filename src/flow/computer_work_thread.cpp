@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: MIT
-// The computer's work on one worker thread of the program.
+// The computer's work on one worker thread of the program. The work goes
+// there and back as the computer's messages (ai/message.h), the same bytes
+// the page's Web Worker gets, so this path tries the codec on every turn.
 //
 // An end of the program while the worker runs (the window closed) goes
 // through the exit procedure below: it raises the cancel flag and joins the
@@ -11,7 +13,10 @@
 #include <functional>
 #include <system_error>
 #include <thread>
+#include <variant>
+#include <vector>
 
+#include "ai/message.h"
 #include "ai/parallel.h"
 #include "flow/computer_work.h"
 #include "platform/dos.h"
@@ -25,7 +30,7 @@ constexpr int kExitWaitMs = 200;  // how long an exit waits for a cancelled work
 std::thread Worker;
 std::atomic<bool> Done{true};
 std::atomic<bool> Cancel{false};
-ai::Cell Chosen;
+std::vector<std::uint8_t> Answer;  // the last answer's bytes
 void (*SavedExitProc)() = nullptr;
 bool ExitProcInstalled = false;
 
@@ -62,24 +67,36 @@ void Start(std::function<void()> work) {
   }
 }
 
+// Serves the request's bytes on the worker thread, as the page's worker does.
+void Serve(std::vector<std::uint8_t> request) {
+  Start([request] {
+    const auto decoded = ai::DecodeRequest(request);
+    ai::Cell cell;  // {0, 0}, a failed work, for a refused request
+    if (const auto* p = decoded ? std::get_if<ai::PrepareRequest>(&*decoded) : nullptr) {
+      if (p->builtIn) {
+        ai::PrepareComputer(p->table);
+      } else {
+        ai::PrepareComputer(p->table, p->learn);
+      }
+    } else if (const auto* c = decoded ? std::get_if<ai::ChooseRequest>(&*decoded) : nullptr) {
+      ai::ChoiceSettings settings = c->settings;
+      settings.cancel = &Cancel;
+      // The search may spread over the cores; its choice does not depend on it.
+      settings.threads = ai::ThreadCount();
+      cell = ai::ChooseCell(c->situation, settings);
+    }
+    Answer = ai::EncodeAnswer(cell);
+  });
+}
+
 }  // namespace
 
 void BeginPreparing(const std::array<std::uint8_t, 10>& table, bool builtIn, const ai::LearnSettings& learn) {
-  if (builtIn) {
-    Start([table] { ai::PrepareComputer(table); });
-  } else {
-    Start([table, learn] { ai::PrepareComputer(table, learn); });
-  }
+  Serve(ai::EncodeRequest(ai::PrepareRequest{table, builtIn, learn}));
 }
 
 void BeginChoosing(const ai::Situation& s, const ai::ChoiceSettings& settings) {
-  Start([s, settings] {
-    ai::ChoiceSettings cancellable = settings;
-    cancellable.cancel = &Cancel;
-    // The search may spread over the cores; its choice does not depend on it.
-    cancellable.threads = ai::ThreadCount();
-    Chosen = ai::ChooseCell(s, cancellable);
-  });
+  Serve(ai::EncodeRequest(ai::ChooseRequest{s, settings}));
 }
 
 bool WorkDone() { return Done; }
@@ -88,6 +105,8 @@ void AwaitWork() {
   if (Worker.joinable()) Worker.join();
 }
 
-ai::Cell WorkAnswer() { return Chosen; }
+ai::Cell WorkAnswer() {
+  return ai::DecodeAnswer(Answer).value_or(ai::Cell{});
+}
 
 }  // namespace quintgr

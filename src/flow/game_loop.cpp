@@ -34,12 +34,12 @@ namespace quintgr {
 
 namespace {
 
-PlayerKind KindOf(int player, std::optional<ai::Level> computer) {
-  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
+PlayerKind KindOf(const GamePlan& plan, int player) {
+  switch (WhoPlays(plan, player)) {
     case TurnPlayer::Computer:
-      return computer == ai::Level::Easy   ? PlayerKind::ComputerEasy
-             : computer == ai::Level::Hard ? PlayerKind::ComputerHard
-                                           : PlayerKind::ComputerNormal;
+      return plan.computer->level == ai::Level::Easy   ? PlayerKind::ComputerEasy
+             : plan.computer->level == ai::Level::Hard ? PlayerKind::ComputerHard
+                                                       : PlayerKind::ComputerNormal;
     case TurnPlayer::Recorded:
       return PlayerKind::Recorded;
     default:
@@ -49,7 +49,7 @@ PlayerKind KindOf(int player, std::optional<ai::Level> computer) {
 
 // This game as it stands after its last placement: the deal, the table in
 // force, the cards, the players' names, kinds, cells and totals.
-GameRecord RecordOfThisGame(std::optional<ai::Level> computer) {
+GameRecord RecordOfThisGame(const GamePlan& plan) {
   GameRecord g;
   const DosDate d = GetDate();
   const DosTime t = GetTime();
@@ -59,7 +59,7 @@ GameRecord RecordOfThisGame(std::optional<ai::Level> computer) {
   for (std::size_t k = 0; k < 25; ++k) g.cards[k] = Deck[k + 1];
   for (int p = 0; p < 2; ++p) {
     RecordedPlayer& player = g.players[static_cast<std::size_t>(p)];
-    player.kind = KindOf(p, computer);
+    player.kind = KindOf(plan, p);
     player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
     player.cells = PlacedCells[static_cast<std::size_t>(p)];
     player.total = Scores[static_cast<std::size_t>(p)].Total;
@@ -107,26 +107,28 @@ void ShuffleForGame(std::int32_t& dealNumber, const std::optional<PlayerGame>& c
   GameSeed = RandSeed;
 }
 
-void PlayTurns() {
+void PlayTurns(const GamePlan& plan) {
   for (TurnNumber = 1; TurnNumber <= 25; ++TurnNumber) {
     CurrentImage = ImageIndexOf(Deck[static_cast<std::size_t>(TurnNumber)]);
     ShowCurrentCard(CurrentImage);
     for (CurrentPlayer = 0; CurrentPlayer <= 1; ++CurrentPlayer) {
-      if (TurnPlayers[static_cast<std::size_t>(CurrentPlayer)] == TurnPlayer::Nobody) continue;
-      PickCell(CurrentPlayer);
+      if (WhoPlays(plan, CurrentPlayer) == TurnPlayer::Nobody) continue;
+      PickCell(plan, CurrentPlayer);
       PlacedCells[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(TurnNumber - 1)] =
           PlacementOf(CellColumn, CellRow);
       PlaceCard(CurrentPlayer, CurrentImage, CellColumn, CellRow);
       RescorePlayer(CurrentPlayer);
       DrawScores(CurrentPlayer);
-      AfterPlacement(CurrentPlayer);
+      AfterPlacement(plan, CurrentPlayer);
     }
   }
 }
 
 // The recorded game on the board screen, then its end notice; the high
 // scores and the history are not touched.
-[[noreturn]] void PlayReplay(const GameRecord& replay, bool oneSide) {
+[[noreturn]] void PlayReplay(const GamePlan& plan) {
+  const GameRecord& replay = *plan.replay;
+  const bool oneSide = plan.replayOneSide;
   ClearBoards();
   DealRecordedCards(replay.cards);
   ScoreTable = replay.table;
@@ -139,7 +141,7 @@ void PlayTurns() {
   SetGraphMode(GraphMode);
   if (MousePresent) SetPointerPosition(320, 220);
   DrawBoardScreen();
-  PlayTurns();
+  PlayTurns(plan);
   ShowEndNotice();
   CloseGraph();
   Halt(0);
@@ -154,8 +156,7 @@ std::int32_t DealOfToday() {
 }  // namespace
 
 void RunGameLoop(const GamePlan& plan) {
-  SetUpTurnPlayers(plan);
-  if (plan.replay) PlayReplay(*plan.replay, plan.replayOneSide);
+  if (plan.replay) PlayReplay(plan);
   // Player 2's name when it is not asked: the computer's, the recorded player's.
   const std::optional<std::string> secondName = plan.against    ? plan.against->player.name
                                                 : plan.computer ? std::optional<std::string>(ComputerName)
@@ -170,9 +171,9 @@ void RunGameLoop(const GamePlan& plan) {
     if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
-    PlayTurns();
-    const GameRecord record = RecordOfThisGame(plan.computer);
-    AddToHistory(record);
+    PlayTurns(plan);
+    const GameRecord record = RecordOfThisGame(plan);
+    AddToHistory(plan.history, record);
     if (GameRecorded) GameRecorded(record);
     ShowEndNotice();
     UpdateHighScores(secondName.has_value());

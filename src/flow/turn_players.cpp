@@ -15,18 +15,16 @@
 
 namespace quintgr {
 
-std::array<TurnPlayer, 2> TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
-std::array<Placements, 2> RecordedCells{};
-bool Replaying = false;
-
 namespace {
 
 constexpr int kReplayCardMs = 1000;
 constexpr int kReplayStepMs = 50;
 constexpr std::uint8_t EscapeKey = 27;
 
-void PickRecordedCell(int player) {
-  const std::uint8_t cell = RecordedCells[static_cast<std::size_t>(player)][static_cast<std::size_t>(TurnNumber - 1)];
+void PickRecordedCell(const GamePlan& plan, int player) {
+  const Placements& cells = plan.replay ? plan.replay->players[static_cast<std::size_t>(player)].cells
+                                        : plan.against->player.cells;
+  const std::uint8_t cell = cells[static_cast<std::size_t>(TurnNumber - 1)];
   CellColumn = PlacementColumn(cell);
   CellRow = PlacementRow(cell);
   CellChosen = true;
@@ -63,32 +61,27 @@ void ReplayPause() {
   }
 }
 
-bool LastOfTurn(int player) { return player == 1 || TurnPlayers[1] == TurnPlayer::Nobody; }
+bool LastOfTurn(const GamePlan& plan, int player) {
+  return player == 1 || WhoPlays(plan, 1) == TurnPlayer::Nobody;
+}
 
 }  // namespace
 
-void SetUpTurnPlayers(const GamePlan& plan) {
-  TurnPlayers = {TurnPlayer::Person, TurnPlayer::Person};
-  Replaying = plan.replay.has_value();
-  if (plan.computer) TurnPlayers[1] = TurnPlayer::Computer;
-  if (plan.against) {
-    TurnPlayers[1] = TurnPlayer::Recorded;
-    RecordedCells[1] = plan.against->player.cells;
-  }
-  if (plan.replay) {
-    TurnPlayers = {TurnPlayer::Recorded, plan.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded};
-    for (std::size_t p = 0; p < 2; ++p) RecordedCells[p] = plan.replay->players[p].cells;
-  }
+TurnPlayer WhoPlays(const GamePlan& plan, int player) {
+  if (plan.replay) return player == 1 && plan.replayOneSide ? TurnPlayer::Nobody : TurnPlayer::Recorded;
+  if (player == 0) return TurnPlayer::Person;
+  if (plan.against) return TurnPlayer::Recorded;
+  return plan.computer ? TurnPlayer::Computer : TurnPlayer::Person;
 }
 
-void PickCell(int player) {
+void PickCell(const GamePlan& plan, int player) {
   CellChosen = false;
-  switch (TurnPlayers[static_cast<std::size_t>(player)]) {
+  switch (WhoPlays(plan, player)) {
     case TurnPlayer::Computer:
-      PickCellByComputer();
+      PickCellByComputer(*plan.computer);
       break;
     case TurnPlayer::Recorded:
-      PickRecordedCell(player);
+      PickRecordedCell(plan, player);
       break;
     case TurnPlayer::Person:
       if (MousePresent) {
@@ -102,10 +95,10 @@ void PickCell(int player) {
   }
 }
 
-void AfterPlacement(int player) {
-  const TurnPlayer who = TurnPlayers[static_cast<std::size_t>(player)];
-  if (Replaying) {
-    if (LastOfTurn(player)) ReplayPause();
+void AfterPlacement(const GamePlan& plan, int player) {
+  const TurnPlayer who = WhoPlays(plan, player);
+  if (plan.replay) {
+    if (LastOfTurn(plan, player)) ReplayPause();
   } else if (who == TurnPlayer::Computer || who == TurnPlayer::Recorded) {
     ComputerPause();
   }

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The state the game flow shares: the run's (file names, mouse, graphics
-// mode: set at start-up) and the turn's (whose turn, which card, the chosen
-// cell, the last input read). The start-up, the game loop, the turn input,
-// the prompts and the computer's turn read and write it; each keeps its
-// design name.
+// The state the game flow shares, all in this header: what the run asks of
+// the games (GamePlan: made by the start-up from the settings and handed
+// down the loop, never copied into a global), the run's state (file names,
+// mouse, graphics mode: set at start-up) and the game's and the turn's
+// (whose turn, which card, the chosen cell, the last input read, the game's
+// seed). The start-up, the game loop, the turn input, the prompts and the
+// computer's turn read and write it; each global keeps its design name.
 #pragma once
 
 #include <array>
@@ -14,18 +16,31 @@
 #include "ai/computer_player.h"
 #include "game/cards.h"
 #include "game/game_record.h"
+#include "scores/history_file.h"
 
 namespace quintgr {
+
+// How the computer plays as player 2.
+struct ComputerSetup {
+  ai::Level level = ai::Level::Normal;
+  int workPercent = 100;  // share of the level's fixed counts, 1..100
+  // True in the window: the computer thinks on a worker thread while the
+  // program waits in short delays, so the window stays alive and keys typed
+  // meanwhile stay queued. False headless: the program waits for it without
+  // letting any time pass, so thinking takes no virtual time.
+  bool thinksAside = true;
+};
 
 // What the run asks of the games, handed to the game loop by the start-up
 // (taken from the command line's settings).
 struct GamePlan {
-  std::optional<ai::Level> computer;   // player 2 is the computer
+  std::optional<ComputerSetup> computer;  // player 2 is the computer
   std::int32_t deal = 0;               // the first game's deal number; 0 for the time of day
   bool dealToday = false;              // the date's deal, YYYYMMDD
   std::optional<PlayerGame> against;   // player 2 plays this recorded game
   std::optional<GameRecord> replay;    // the game played back
   bool replayOneSide = false;          // a game code's replay: the left grid only
+  HistoryPlace history;                // where each game played to the end is added
 };
 
 // The run. Names from the command line are cut to 80 characters; the full
@@ -47,6 +62,10 @@ extern int CellColumn, CellRow;
 // cell each card went to, per player: what its record keeps.
 extern std::int32_t GameDeal;
 extern std::array<Placements, 2> PlacedCells;
+// The game's own seed: the generator's state after the shuffle, a function
+// of the shuffle's seed (the time of day or the deal number) alone. The
+// computer's random numbers come from it and the turn number.
+extern std::uint64_t GameSeed;
 
 // The turn's input: the keyboard cursor's last cell, the last key, and the
 // pointer and buttons of the last click.

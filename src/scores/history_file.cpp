@@ -14,8 +14,6 @@
 
 namespace quintgr {
 
-std::string HistoryFileName;
-std::string HistoryFolder;
 void (*GameRecorded)(const GameRecord& game) = nullptr;
 
 namespace {
@@ -25,33 +23,28 @@ constexpr std::size_t kHistoryCap = 64u * 1024 * 1024;
 
 }  // namespace
 
-void SetHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder) {
-  HistoryFolder.clear();
-  if (keepNone) {
-    HistoryFileName.clear();
-  } else if (!named.empty()) {
-    HistoryFileName = named;
-  } else {
-    HistoryFileName = dataFolder.empty() ? "" : dataFolder + "/quintgr.games";
-    HistoryFolder = dataFolder;
-  }
+HistoryPlace ChooseHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder) {
+  if (keepNone) return {};
+  if (!named.empty()) return {named, ""};
+  if (dataFolder.empty()) return {};
+  return {dataFolder + "/quintgr.games", dataFolder};
 }
 
-void AddToHistory(const GameRecord& game) {
-  if (HistoryFileName.empty()) return;
+void AddToHistory(const HistoryPlace& place, const GameRecord& game) {
+  if (place.file.empty()) return;
   const auto warn = [](const std::string& why) {
     platform::Warn(why + "; this game is not in the history");
   };
-  if (!platform::MakeFolders(HistoryFolder)) {
-    warn("cannot make the folder \"" + HistoryFolder + "\" for the game history");
+  if (!platform::MakeFolders(place.folder)) {
+    warn("cannot make the folder \"" + place.folder + "\" for the game history");
     return;
   }
   const platform::AppendResult added = platform::AppendToFile(
-      HistoryFileName, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
+      place.file, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
   if (added == platform::AppendResult::Unreadable) {
-    warn("the game history \"" + HistoryFileName + "\" cannot be read (or is over 64 MB) and is kept as it is");
+    warn("the game history \"" + place.file + "\" cannot be read (or is over 64 MB) and is kept as it is");
   } else if (added == platform::AppendResult::Failed) {
-    warn("cannot write the game history \"" + HistoryFileName + "\"");
+    warn("cannot write the game history \"" + place.file + "\"");
   }
 }
 

@@ -14,20 +14,21 @@
 
 namespace quintgr {
 
-// "" when no history is kept.
-extern std::string HistoryFileName;
-// When not empty, created (0700, with its parents) before the first write.
-extern std::string HistoryFolder;
+// Where the history is kept.
+struct HistoryPlace {
+  std::string file;    // "" when no history is kept
+  std::string folder;  // when not empty, created (0700, with its parents) before the first write
+};
 // The page's hook: called with each game once it has been recorded.
 extern void (*GameRecorded)(const GameRecord& game);
 
 // The history file's place: none (keepNone, for --no-history), the one
 // named, or else quintgr.games in dataFolder (the user's data folder, made
 // when first written; none when it is "").
-void SetHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder);
+HistoryPlace ChooseHistoryPlace(bool keepNone, const std::string& named, const std::string& dataFolder);
 
-// Adds the game to HistoryFileName; a reason on standard error when it cannot.
-void AddToHistory(const GameRecord& game);
+// Adds the game to the place's file; a reason on standard error when it cannot.
+void AddToHistory(const HistoryPlace& place, const GameRecord& game);
 
 // The games of a history file, oldest first; each line skipped is reported
 // on standard error. False, with the reason, when the file is there but

@@ -68,7 +68,7 @@ TEST_F(ComputerTurn, ItFillsTheEmptyCellAndThinksInNoVirtualTimeHeadless) {
     backend_->nowMs = 0;
     PrepareComputerPlayer(setup);
     CellChosen = false;
-    PickCellByComputer();
+    PickCellByComputer(setup);
     EXPECT_TRUE(CellChosen);
     EXPECT_EQ(CellColumn, 4);
     EXPECT_EQ(CellRow, 2);

@@ -92,8 +92,8 @@ def computer_figures(p, url):
         p.wait_for_key_read()
         start = p.now()
         p.press("Ann", Keys.ENTER, Keys.ENTER)
-        p.wait_for(lambda: p.driver.execute_script("return !!Module.qgAi && Module.qgAi.thinkMs.length > 0"), 60)
-        first = p.driver.execute_script("return Module.qgAi.postedAt + Module.qgAi.thinkMs[0]") - start
+        p.wait_for(lambda: p.state("answeredAt") is not None, 60)
+        first = p.state("answeredAt")[0] - start
         print("%-6s last name to the computer's first card: %5.0f ms (the page just opened)" % (level, first))
 
     script, turns = computer_game("hard", 1)
@@ -105,7 +105,7 @@ def computer_figures(p, url):
     for keys in turns[:-1]:
         p.press(*keys)
         p.wait_for_key_read(timeout=60)
-    think = p.driver.execute_script("return Module.qgAi.thinkMs")
+    think = p.state("thinkMs")
     tasks = p.driver.execute_script("return window.qgLongTasks || []")
     during = [d for start, d in tasks if start >= since]
     print("hard   think time a card over a game: mean %.0f ms, max %.0f ms (one thread, in the worker)"
@@ -145,7 +145,7 @@ def main():
         times = []
         for _ in range(5):
             p.open(url + "index.html?no-mouse")
-            while not p.driver.execute_script("return !!window.Module && Module.qgWaitingForKey === true"):
+            while p.state("waitingForKey") is not True:
                 time.sleep(0.002)
             times.append(p.driver.execute_script("return performance.now()"))
         print("open to rules screen: median %.0f ms, first load %.0f ms (goal: under 1 s)"

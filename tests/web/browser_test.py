@@ -104,7 +104,7 @@ def expect_canvas(p, want, what, timeout=3.0, **kw):
                     with open(os.path.join(keep, what.replace(" ", "_").replace(",", "") + ".canvas.png"), "wb") as f:
                         import base64
                         f.write(base64.b64decode(p.driver.execute_script(
-                            "return Module.qgPicture.toDataURL('image/png');").split(",", 1)[1]))
+                            "return document.getElementById('picture').toDataURL('image/png');").split(",", 1)[1]))
                 raise
             time.sleep(0.05)
 
@@ -133,7 +133,7 @@ def full_screen_and_back(p):
             "const [w, h] = [" + room + "];"
             "return Math.abs(r.width * 3 - r.height * 4) <= 4 && "
             "(Math.abs(r.width - w) <= 1 || Math.abs(r.height - h) <= 1);"), 5)
-    assert p.state("qgKeysReceived") == 0, "Alt+Enter reached the game"
+    assert p.state("keysReceived") == 0, "Alt+Enter reached the game"
 
 
 def test_keyboard_game_and_reload(p, url, quintgr, site, work):
@@ -150,8 +150,8 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     p.open(url + "index.html?no-mouse&clock=" + CLOCK)
     play_moments(p, moments, first, lambda name: name == "rules" and full_screen_and_back(p))
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
-    assert p.driver.execute_script("return !!Module.qgAudio"), "the first key starts the sound"
+    p.wait_for(lambda: p.state("ended") is True)
+    assert p.state("sound") == "on", "the first key starts the sound"
     errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] == "SEVERE"]
     assert not errors, "errors in the console: %s" % errors
     assert p.driver.execute_script("return getComputedStyle(document.getElementById('ended')).display") != "none"
@@ -160,10 +160,10 @@ def test_keyboard_game_and_reload(p, url, quintgr, site, work):
     time.sleep(0.4)
     p.press(" ")
     p.keys = 0
-    p.wait_for(lambda: p.state("qgEnded") is None and p.state("qgWaitingForKey") is True)
+    p.wait_for(lambda: p.state("ended") is None and p.state("waitingForKey") is True)
     play_moments(p, second_moments, first)
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
 
 
 def test_two_pages_keep_both_games(p, url, quintgr, site, work):
@@ -196,7 +196,7 @@ def test_two_pages_keep_both_games(p, url, quintgr, site, work):
 
     play_on(first)
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
     play_on(second)
     expect_canvas(p, page.load_shot(folder, "end-again"), "the second page's high scores")
     p.press("N")
@@ -235,9 +235,9 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     # Both grids and the current card between them, without the clock.
     for region, what in (((14, 39, 270, 320), "left grid"), ((369, 39, 625, 320), "right grid")):
         expect_canvas(p, want, "after the clicks, " + what, timeout=5, region=region, ignore=pointer)
-    assert not p.driver.execute_script("return !!Module.qgAudio"), "?mute: no sound at all"
+    assert p.state("sound") is None, "?mute: no sound at all"
     p.press(Keys.ESCAPE)
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
 
 
 def test_challenge_link(p, url, quintgr, site, work):
@@ -267,7 +267,7 @@ def test_challenge_link(p, url, quintgr, site, work):
         "return [b.top, s.bottom, document.querySelectorAll('#below button').length];")
     assert below[0] >= below[1] - 1 and below[2] == 2, "the links stand below the picture: %s" % below
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
 
     # Cy opens Ann's link and plays his own game against hers, as natively.
     # A turn's keys at a time, as a person types them: the keyboard buffer
@@ -299,7 +299,7 @@ def test_challenge_link(p, url, quintgr, site, work):
     links = p.driver.execute_script("return [...document.querySelectorAll('#below a')].map((a) => a.dataset.code);")
     assert len(links) == 1 and links[0] != codes[0], "a link for the person alone: %s" % links
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
 
     # A code cut short is refused, and said so below the picture.
     p.open(url + "index.html?no-mouse&against=" + codes[0][:-3])
@@ -358,7 +358,7 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
     for i, keys in enumerate(turns[:-1]):
         p.press(*keys)
         if ahead and i % 2 == 0:
-            p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 10)
+            p.wait_for(lambda: p.state("keysReceived") >= p.keys, 10)
         else:
             p.wait_for_key_read(timeout=60)
     # The last card's end notice waits in a poll, which a key typed ahead ends.
@@ -368,7 +368,7 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
     long = p.long_tasks(since)
     assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
     p.press("N")
-    p.wait_for(lambda: p.state("qgEnded") is True)
+    p.wait_for(lambda: p.state("ended") is True)
     errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
     assert not errors, "messages in the console: %s" % errors
 
@@ -431,7 +431,7 @@ def test_phone_game(p, url, quintgr, site, work):
         field.send_keys(Keys.BACKSPACE)
         p.tap_element("name-enter")
         p.keys += len(name) + 3
-        p.wait_for(lambda: p.state("qgKeysReceived") >= p.keys, 5)
+        p.wait_for(lambda: p.state("keysReceived") >= p.keys, 5)
     import time
     for c, r in cells:
         for player in (0, 1):
@@ -491,7 +491,7 @@ def test_page_controls(p, url, quintgr, site, work):
     p.driver.find_element("id", "mute").click()
     p.wait_for(lambda: "mute" in search(), 5)
     assert search() == "?no-mouse&computer=hard&deal=42&mute"
-    assert p.driver.execute_script("return window.qgSameRun === true && Module.qgMuted === true")
+    assert p.driver.execute_script("return window.qgSameRun === true") and p.state("muted") is True
     p.press("A")
     p.wait_for_key_read()
 
@@ -531,7 +531,7 @@ def test_offline_after_one_visit(p, url, quintgr, site, work):
     p.wait_for_key_read()
     p.press(NAMES[0], Keys.ENTER, NAMES[1], Keys.ENTER)
     p.wait_for_key_read()
-    assert p.driver.execute_script("return Module.qgAsking") == 0, "the board after the names, offline"
+    assert p.state("asking") == 0, "the board after the names, offline"
 
 
 def main():

@@ -109,6 +109,20 @@ def site_server(folder):
         server.server_close()
 
 
+def _parsed(name, value):
+    """A data attribute's text as the value it stands for."""
+    if value is None:
+        return None
+    if name in ("thinkMs", "answeredAt"):
+        return [float(v) for v in value.split()]
+    if value in ("true", "false"):
+        return value == "true"
+    try:
+        return int(value)
+    except ValueError:
+        return value
+
+
 # Every task of the page's main thread over 50 ms, from the Long Tasks API,
 # with its start time; installed before the page's own scripts run.
 LONG_TASKS = """
@@ -159,7 +173,13 @@ class Page:
         self.keys = 0
 
     def state(self, name):
-        return self.driver.execute_script("return window.Module ? Module[arguments[0]] : undefined;", name)
+        """What the page tells a test (HACKING.md): a data attribute of the
+        canvas #screen (waitingForKey, keysReceived, asking, ended, sound,
+        muted; thinkMs and answeredAt, lists of milliseconds), as a bool, a
+        number, a list or a string; None while it is not set."""
+        value = self.driver.execute_script(
+            "const c = document.getElementById('screen'); return c ? c.dataset[arguments[0]] : undefined;", name)
+        return _parsed(name, value)
 
     def wait_for(self, what, timeout=20):
         end = time.time() + timeout
@@ -167,16 +187,15 @@ class Page:
             if what():
                 return True
             time.sleep(0.01)
-        state = self.driver.execute_script(
-            "return window.Module ? [Module.qgWaitingForKey, Module.qgKeysReceived] : null;")
+        state = [self.state("waitingForKey"), self.state("keysReceived")]
         raise AssertionError("the page did not get there in %d s (waiting for a key, keys received: %s; sent %d)"
                              % (timeout, state, self.keys))
 
     def wait_for_key_read(self, timeout=20):
         """Until the program has taken every key sent and waits for another."""
         self.wait_for(lambda: self.driver.execute_script(
-            "return !!window.Module && Module.qgWaitingForKey === true && "
-            "Module.qgKeysReceived >= arguments[0];", self.keys), timeout)
+            "const d = (document.getElementById('screen') || {}).dataset || {};"
+            "return d.waitingForKey === 'true' && Number(d.keysReceived) >= arguments[0];", self.keys), timeout)
 
     def press(self, *keys):
         """Real key presses; each item is a string of characters or a Keys value."""
@@ -236,7 +255,7 @@ class Page:
 
     def canvas(self):
         """The picture the page shows, as the program gave it (640x350)."""
-        url = self.driver.execute_script("return Module.qgPicture.toDataURL('image/png');")
+        url = self.driver.execute_script("return document.getElementById('picture').toDataURL('image/png');")
         return read_png(base64.b64decode(url.split(",", 1)[1]))
 
     def console(self):

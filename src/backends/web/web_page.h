@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: MIT
 // The browser page as the web backend sees it: small JavaScript functions
-// for the canvas, the layout, Web Audio, full screen, the wait that lets the
-// browser run, the page's address, its controls, and the Web Worker the
-// computer thinks in. Only in the WebAssembly build.
+// (web/page_lib.js) for the canvas, the layout, Web Audio, full screen, the
+// wait that lets the browser run, the page's address and its controls. Only
+// in the WebAssembly build.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 namespace platform::web {
 
 // Shows 640x350 pixels (RGBA bytes) on the canvas. The picture is kept at
-// that size (Module.qgPicture) and drawn to the canvas at the size of the
+// that size (the page's hidden canvas #picture) and drawn to the canvas at the size of the
 // screen's own pixels: nearest-neighbour below twice the height; from there
 // on blown up by whole factors and then smoothed down to the size, as the
 // window does, so that every row keeps one height.
@@ -68,12 +68,5 @@ void ShowNotice(const std::string& text);
 // (see web_page.cpp). The page's loading line gives way once this is done.
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder);
 
-// The computer's Web Worker (web/ai_worker.js), started at the first call.
-// One request at a time; ComputerAnswer tells whether the last one is done.
-void ComputerPrepare(const std::uint8_t* table10, bool builtIn);
-void ComputerChoose(const std::uint8_t* board25, int card, const std::uint8_t* dealt53, const std::uint8_t* table10,
-                    int level, int workPercent, std::uint64_t seed);
-enum class WorkerState { Pending, Done, Failed };
-WorkerState ComputerAnswer(int& column, int& row);
 
 }  // namespace platform::web
