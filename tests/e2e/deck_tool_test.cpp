@@ -339,7 +339,11 @@ TEST(DeckTool, ExportRefusesWhatIsNoUsableDeckAndNeverOverwritesIt) {
   }
   r = Tool(dir, {"export", "cards.tpg", "no-such-folder/sheet.png"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("no-such-folder/sheet.png: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "quintgr-deck: no-such-folder/sheet.png: cannot be written: no such file or directory\n");
+  fs::create_directory(dir + "/folder.png");
+  r = Tool(dir, {"export", "cards.tpg", "folder.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quintgr-deck: folder.png: cannot be written: it is a directory\n");
 }
 
 // No content of a card file makes the tool fail otherwise than with a message.

@@ -11,7 +11,10 @@
 
 namespace platform {
 
-// Writes width*height colour indexes as a palette PNG through kEgaPalette.
+// width*height colour indexes as the bytes of a palette PNG through
+// kEgaPalette; false for a size or index out of range.
+bool EncodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indexes, std::string& bytes);
+// The same written to a file (removed again when the write fails).
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<std::uint8_t>& indexes);
 
