@@ -29,6 +29,7 @@
 #include "ai/search.h"
 #include "ai/values.h"
 #include "ai/values_file.h"
+#include "game/splitmix.h"
 
 namespace quintgr::ai {
 
@@ -93,6 +94,35 @@ int Scaled(int count, int percent) {
       1, static_cast<int>(static_cast<long long>(count) * std::clamp(percent, 1, 100) / 100));
 }
 
+// The search of a searching level (easy has none: normal's) at the share
+// of its work asked.
+SearchEffort LevelEffort(const ChoiceSettings& settings) {
+  const Search& search = settings.level == Level::Hard ? HardSearch : NormalSearch;
+  SearchEffort effort;
+  effort.candidates = search.candidates;
+  effort.rollouts = Scaled(search.rollouts, settings.workPercent);
+  effort.rounds = search.rounds;
+  effort.depth = search.depth;
+  effort.threads = std::max(1, settings.threads);
+  effort.cancel = settings.cancel;
+  return effort;
+}
+
+// What ChooseCell sees of a situation with a card to place, and the seed
+// of its search.
+struct Choice {
+  Turn turn;
+  std::uint64_t seed;
+};
+
+Choice ChoiceOf(const Position& position, ImageIndex card, std::uint64_t seed) {
+  Choice c{Turn{position.grid, position.unseen, card - 1}, 0};
+  c.turn.unseen.Remove(c.turn.card);
+  c.seed = MixSeed(seed, static_cast<std::uint64_t>(25 - c.turn.grid.Empties()),
+                   static_cast<std::uint64_t>(c.turn.card));
+  return c;
+}
+
 }  // namespace
 
 bool ProvideBuiltInValues(std::span<const std::uint8_t> file) {
@@ -124,11 +154,7 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
     return {ColumnOf(first) + 1, RowOf(first) + 1};
   }
   const std::shared_ptr<const Values> values = ValuesFor(s.table, nullptr);
-  Turn turn{position.grid, position.unseen, s.card - 1};
-  turn.unseen.Remove(turn.card);
-  const std::uint64_t seed =
-      MixSeed(settings.seed, static_cast<std::uint64_t>(25 - turn.grid.Empties()),
-              static_cast<std::uint64_t>(turn.card));
+  const auto [turn, seed] = ChoiceOf(position, s.card, settings.seed);
   int cell;
   const bool cancelled = settings.cancel != nullptr && settings.cancel->load();
   if (cancelled) {
@@ -138,17 +164,38 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
     cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
                                   : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else {
-    const Search& search = settings.level == Level::Hard ? HardSearch : NormalSearch;
-    SearchEffort effort;
-    effort.candidates = search.candidates;
-    effort.rollouts = Scaled(search.rollouts, settings.workPercent);
-    effort.rounds = search.rounds;
-    effort.depth = search.depth;
-    effort.threads = std::max(1, settings.threads);
-    effort.cancel = settings.cancel;
-    cell = MonteCarloCell(turn, *values, effort, seed);
+    cell = MonteCarloCell(turn, *values, LevelEffort(settings), seed);
   }
   return {ColumnOf(cell) + 1, RowOf(cell) + 1};
+}
+
+std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn) {
+  return SplitMix64(gameSeed * 64 + static_cast<std::uint64_t>(turn));
+}
+
+std::vector<double> ExpectedTotals(const Situation& s, const ChoiceSettings& settings,
+                                   std::span<const Cell> cells) {
+  const Position position = MakePosition(s.board, s.dealt);
+  if (s.card < 1 || s.card > 52 || cells.empty()) return {};
+  std::vector<int> indexes;
+  for (const Cell& c : cells) {
+    const int cell = (c.column - 1) * 5 + (c.row - 1);
+    if (c.column < 1 || c.column > 5 || c.row < 1 || c.row > 5 || (position.grid.empty >> cell & 1u) == 0) {
+      return {};
+    }
+    indexes.push_back(cell);
+  }
+  const std::shared_ptr<const Values> values = ValuesFor(s.table, nullptr);
+  const auto [turn, seed] = ChoiceOf(position, s.card, settings.seed);
+  const SearchEffort effort = LevelEffort(settings);
+  // As many rollouts as the search gives the cell it chooses: those of
+  // every round. With the last card placed the total is known.
+  int count = 0;
+  for (int round = 0, batch = effort.rollouts; round < std::max(1, effort.rounds); ++round, batch *= 2) {
+    count += batch;
+  }
+  if (turn.grid.Empties() == 1) count = 1;
+  return RolloutMeans(turn, *values, effort, seed, indexes, count);
 }
 
 }  // namespace quintgr::ai

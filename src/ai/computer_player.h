@@ -10,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "game/board.h"
 #include "game/cards.h"
@@ -61,5 +62,18 @@ bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
 // cell on every machine, whatever the number of cores. A full board gives
 // {0, 0}; a card outside 1..52 gets the first empty cell.
 Cell ChooseCell(const Situation& s, const ChoiceSettings& settings);
+
+// The seed of the game's computer (ChoiceSettings::seed) on turn k (1..25)
+// of a game whose seed is gameSeed.
+std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn);
+
+// What the level's search (easy has none: normal's) expects the final total
+// of the grid to be, in points, with s.card in each of cells: the mean over
+// as many rollouts as it gives the cell it chooses, the same ones for every
+// cell, from the seed ChooseCell takes. The same on every machine, whatever
+// the number of cores. Empty when a cell is taken or off the grid, the card
+// is no card, or the work is cancelled.
+std::vector<double> ExpectedTotals(const Situation& s, const ChoiceSettings& settings,
+                                   std::span<const Cell> cells);
 
 }  // namespace quintgr::ai

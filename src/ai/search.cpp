@@ -184,6 +184,15 @@ bool Rollouts(const Turn& turn, const Values& values, const SearchEffort& effort
 
 }  // namespace
 
+std::vector<double> RolloutMeans(const Turn& turn, const Values& values, const SearchEffort& effort,
+                                 std::uint64_t seed, const std::vector<int>& cells, int count) {
+  std::vector<std::int64_t> totals(cells.size());
+  if (!Rollouts(turn, values, effort, seed, cells, 0, count, totals)) return {};
+  std::vector<double> means(cells.size());
+  for (std::size_t i = 0; i < cells.size(); ++i) means[i] = static_cast<double>(totals[i]) / (64.0 * count);
+  return means;
+}
+
 int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
                    std::uint64_t seed) {
   std::vector<int> cells = RankedCells(turn, values);

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 #include "ai/position.h"
 #include "ai/values.h"
@@ -47,5 +48,12 @@ int LookAheadCell(const Turn& turn, const Values& values, int candidates);
 // the values rank higher. Returns the values' choice when cancelled.
 int MonteCarloCell(const Turn& turn, const Values& values, const SearchEffort& effort,
                    std::uint64_t seed);
+
+// The mean of rollouts 0 .. count - 1 of each of cells (empty cells of
+// turn.grid), in points, as MonteCarloCell with this effort and seed plays
+// them: what the search expects the grid's final total to be. Empty when
+// cancelled.
+std::vector<double> RolloutMeans(const Turn& turn, const Values& values, const SearchEffort& effort,
+                                 std::uint64_t seed, const std::vector<int>& cells, int count);
 
 }  // namespace quintgr::ai

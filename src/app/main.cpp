@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/coach.h"
 #include "app/options.h"
 #include "app/startup.h"
 #include "backends/backend_factory.h"
@@ -40,6 +41,20 @@ int WorkPercentFromEnvironment() {
   return static_cast<int>(value);
 }
 
+// QUINTGR_AI_THREADS=N (1..64): the computer's work is spread over N
+// cores instead of the machine's (at most 8); its choices do not change.
+int ThreadsFromEnvironment() {
+  const char* text = std::getenv("QUINTGR_AI_THREADS");
+  if (!text || !*text) return 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (*end != '\0' || value < 1 || value > 64) {
+    std::cerr << "quintgr: QUINTGR_AI_THREADS=\"" << text << "\" ignored (a whole number from 1 to 64)\n";
+    return 0;
+  }
+  return static_cast<int>(value);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -64,11 +79,21 @@ int main(int argc, char** argv) {
     Halt(0);
   }
 
+  settings.computerWorkPercent = WorkPercentFromEnvironment();
+  settings.computerThreads = ThreadsFromEnvironment();
   if (settings.games) {
     std::vector<quintgr::GameRecord> games;
     if (!quintgr::ReadHistory(quintgr::HistoryPlaceOf(settings).file, games, error)) BadCommandLine(error, false);
     if (games.empty()) std::cerr << "quintgr: no games in the history yet\n" << std::flush;
     quintgr::PrintGames(games, *settings.games);
+    Halt(0);
+  }
+  if (settings.reviewNumber > 0 || settings.reviewCode) {
+    if (!quintgr::PrintReview(settings, error)) BadCommandLine(error, false);
+    Halt(0);
+  }
+  if (settings.stats) {
+    if (!quintgr::PrintStats(settings, error)) BadCommandLine(error, false);
     Halt(0);
   }
   if (!quintgr::FindReplay(settings, error)) BadCommandLine(error, false);
@@ -87,7 +112,6 @@ int main(int argc, char** argv) {
     Halt(2);
   }
 
-  if (settings.computer) settings.computerWorkPercent = WorkPercentFromEnvironment();
 
   SetCommandLine(settings.positional);
   platform::TheMachine().mouse.installed = !settings.noMouse;

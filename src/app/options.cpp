@@ -189,6 +189,28 @@ constexpr OptionRow kOptions[] = {
        }
        return GameOfCode("replay", v, s.replayCode, error);
      }},
+    {"review", Form::Value, "CODE",
+     "print a review of a code's game, card by card: the hard\n"
+     "computer's cell and the points each placement cost;\n"
+     "--review=N: each person of the Nth last game",
+     false,
+     [](std::string_view v, Settings& s, std::string& error) {
+       int n = 0;
+       if (ParseNumber(v, n)) {
+         if (n < 1) return BadValue(error, "review", v, "1 is the last game played");
+         s.reviewNumber = n;
+         return true;
+       }
+       return GameOfCode("review", v, s.reviewCode, error);
+     }},
+    {"stats", Form::MaybeValue, "NAME",
+     "print each person's record from the history (NAME's alone\n"
+     "when given) and exit",
+     false,
+     [](std::string_view v, Settings& s, std::string&) {
+       s.stats = std::string(v);
+       return true;
+     }},
     {"history", Form::Value, "FILE",
      "keep the game history in FILE (default: quintgr.games in\nthe user's data folder)", false,
      [](std::string_view v, Settings& s, std::string&) {
@@ -288,6 +310,10 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
   if (settings.games && !settings.positional.empty()) {
     int n = 0;
     if (ParseNumber(settings.positional.front(), n) && n >= 1) settings.games = n;
+  }
+  // "--stats NAME" as well as "--stats=NAME".
+  if (settings.stats && settings.stats->empty() && !settings.positional.empty()) {
+    settings.stats = settings.positional.front();
   }
   return CheckCombination(settings, error);
 }

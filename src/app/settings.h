@@ -31,10 +31,17 @@ struct Settings {
   std::optional<PlayerGame> against;     // --against=CODE: player 2 plays this recorded game
   std::optional<PlayerGame> replayCode;  // --replay=CODE
   int replayNumber = 0;                  // --replay=N: the Nth last game of the history
+  std::optional<PlayerGame> reviewCode;  // --review=CODE
+  int reviewNumber = 0;                  // --review=N: the Nth last game of the history
+  std::optional<std::string> stats;      // --stats[=NAME]: each person's record ("" for all)
+  bool hints = false;                    // --hints: ? marks the hard computer's cell in a turn
   std::vector<std::string> positional;
   // Not an option: QUINTGR_AI_WORK, the share (1..100) of its level's work
   // the computer does, so that tests of whole games stay quick.
   int computerWorkPercent = 100;
+  // Not an option: QUINTGR_AI_THREADS, the cores the computer's work is
+  // spread over (0: the machine's, at most 8); its choices do not depend on it.
+  int computerThreads = 0;
   // Not an option: the game --replay plays back, the code's or the one read
   // from the history at start (startup.h: FindReplay); a code's fills one side.
   std::optional<GameRecord> replay;

@@ -23,7 +23,6 @@
 #include "flow/turn_state.h"
 #include "game/board.h"
 #include "game/hands.h"
-#include "game/splitmix.h"
 #include "platform/crt.h"
 #include "platform/dos.h"
 
@@ -50,10 +49,6 @@ void FinishWork(const ComputerSetup& setup) {
 int ToNextSecond() {
   const DosTime t = GetTime();
   return (100 - t.hundredths) * 10;
-}
-
-std::uint64_t TurnSeed(std::uint64_t game, int turn) {
-  return SplitMix64(game * 64 + static_cast<std::uint64_t>(turn));
 }
 
 bool EmptyCell(int column, int row) {
@@ -84,7 +79,7 @@ void PickCellByComputer(const ComputerSetup& setup) {
   ai::ChoiceSettings settings;
   settings.level = setup.level;
   settings.workPercent = setup.workPercent;
-  settings.seed = TurnSeed(GameSeed, TurnNumber);
+  settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();
   FinishWork(setup);  // the start-up preparation, on the first turn

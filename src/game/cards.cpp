@@ -73,4 +73,10 @@ std::array<CardCode, 53> DealDeck(std::int32_t deal) {
   return Shuffled([&seed](int n) { return RandomWith(seed, n); });
 }
 
+std::uint32_t SeedAfterDeal(std::int32_t deal) {
+  std::uint32_t seed = static_cast<std::uint32_t>(deal);
+  (void)Shuffled([&seed](int n) { return RandomWith(seed, n); });
+  return seed;
+}
+
 }  // namespace quintgr

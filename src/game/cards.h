@@ -34,5 +34,7 @@ void ShuffleDeal(std::int32_t deal);
 // The deck deal N leaves (entries 1..52), worked out aside: neither Deck nor
 // the generator of the game is touched.
 std::array<CardCode, 53> DealDeck(std::int32_t deal);
+// The generator's seed as ShuffleDeal(deal) leaves it, worked out aside.
+std::uint32_t SeedAfterDeal(std::int32_t deal);
 
 }  // namespace quintgr

@@ -39,6 +39,7 @@ struct RecordedPlayer {
   std::string name;  // as typed, code page 437, at most 255 bytes
   Placements cells{};
   int total = 0;
+  bool hinted = false;  // the player asked for the computer's cell (--hints) at least once
 };
 
 // One player's game: what a game code carries and a recorded opponent plays.
