@@ -141,13 +141,13 @@ TEST(DeckTool, DefaultDeckHoldsTheCardsInTheGamesOrder) {
       for (int x = x1; x <= x2; ++x) m += p.At(x, y) == 15 ? '.' : '#';
     return m;
   };
-  std::set<std::vector<std::uint8_t>> distinct;
+  std::set<std::string> distinct;  // each picture's pixels
   std::set<std::string> rankMarks, suitMarks;
   for (int record = 1; record <= 54; ++record) {
     const platform::PixelImage p = Picture(deck, record);
     ASSERT_EQ(p.width, 50);
     ASSERT_EQ(p.height, 55);
-    distinct.insert(p.pixels);
+    distinct.insert(std::string(p.pixels.begin(), p.pixels.end()));
     for (int y = 0; y < 55; ++y) {
       for (int x = 0; x < 50; ++x) {
         const int dx = std::min(x, 49 - x), dy = std::min(y, 54 - y);
