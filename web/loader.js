@@ -195,10 +195,32 @@ import('./quintgr.js').then(
   (program) => program.default(options).then(attachGame),
   () => missing('quintgr.js', new Error('it is missing or unreadable')));
 
-// Offline play: the service worker keeps the site once it has been seen.
+// Offline play: the service worker keeps the site once it has been seen. A
+// new build's worker waits while this page runs the old one; the page says a
+// new version is ready, and its reload button lets the new worker take over
+// (sw.js), then reloads.
+function offerUpdate(waiting) {
+  const box = $('update');
+  box.hidden = false;
+  $('update-reload').onclick = () => {
+    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+    waiting.postMessage('activate');
+  };
+}
 if ('serviceWorker' in navigator && window.isSecureContext) {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch((error) => {
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      // Only over a running version: the first install has nothing to replace.
+      if (!navigator.serviceWorker.controller) return;
+      if (registration.waiting) offerUpdate(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') offerUpdate(worker);
+        });
+      });
+    }, (error) => {
       console.info('quintgr: no offline copy:', why(error));
     });
   });

@@ -548,12 +548,45 @@ def test_offline_after_one_visit(p, url, quintgr, site, work):
     play_computer_game(p, own, quintgr, site, os.path.join(work, "native-offline"), "hard", 5)
 
 
+def test_new_build_offered(p, url, quintgr, site, work):
+    """A returning visitor whose site has a new build is told below the
+    picture; its reload button brings the new build in, whose stored copy
+    replaces the old one."""
+    import shutil
+    copy = os.path.join(work, "site-next")
+    shutil.copytree(site, copy)
+    caches = lambda: p.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);")
+    with page.site_server(copy) as own:
+        p.open(own + "index.html")
+        p.wait_for_key_read()
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 20)
+        old = caches()
+        assert not p.shown("update"), "no notice before a new build"
+        sw = os.path.join(copy, "sw.js")
+        with open(sw) as f:
+            text = f.read()
+        with open(sw, "w") as f:
+            f.write(text.replace("const VERSION = '", "const VERSION = 'next-"))
+        p.driver.refresh()
+        p.keys = 0
+        p.wait_for_key_read()
+        p.wait_for(lambda: p.shown("update"), 20)
+        assert "A new version is ready" in p.driver.find_element("id", "update").text
+        assert set(old) < set(caches()), "the new build is stored beside the old one until the player reloads"
+        p.driver.find_element("id", "update-reload").click()
+        p.wait_for(lambda: any(n.startswith("quintgr-next-") for n in caches()), 20)
+        p.keys = 0
+        p.wait_for_key_read()
+        assert [n for n in caches() if n.startswith("quintgr-")] == [n.replace("quintgr-", "quintgr-next-") for n in old]
+        assert not p.shown("update")
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
              test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
-             test_offline_after_one_visit, test_challenge_link]
+             test_offline_after_one_visit, test_new_build_offered, test_challenge_link]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]
