@@ -84,15 +84,17 @@ function counted(response) {
 
 // --- Fetching side by side ---------------------------------------------
 
-// name -> promise of a Response that is ok, rejected with a readable reason.
+// name -> promise of a Response that is ok, rejected with the reason in
+// words (the server's answer), never the runtime's own text.
 const fetches = {};
 function fetchFile(name) {
   if (!fetches[name]) {
     fetches[name] = fetch(name).then((response) => {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
       return response;
     }, (error) => {
-      throw new Error('the server did not answer (' + why(error) + ')');
+      console.warn('quintgr: fetching ' + name + ': ' + why(error));
+      throw new Error('the server did not answer');
     });
     fetches[name].catch(() => {});  // told where it is used, not as an unhandled rejection
   }
@@ -102,16 +104,46 @@ const wasm = fetchFile('quintgr.wasm').then(counted);
 wasm.catch(() => {});
 for (const name of DATA_FILES) fetchFile(name);
 
+// The files as the player knows them, and what still works without each.
+const KEPT = ' Your high scores and games stay kept in this browser.';
+const FILES = {
+  'quintgr.wasm': ['The game', 'Nothing can be played until it is back in the folder of this page.' + KEPT],
+  'quintgr.js': ['The game', 'Nothing can be played until it is back in the folder of this page.' + KEPT],
+  'cards.tpg': ['The deck of cards', 'The game cannot deal without it: nothing can be played until it is back ' +
+                'in the folder of this page.' + KEPT],
+};
+
 const reported = {};
 function missing(name, error) {
   if (reported[name]) return;
   reported[name] = true;
   if (name === 'quintgr.ini') {
-    status('The points file quintgr.ini could not be loaded (' + why(error) + '); the usual points are in force.', true);
+    status('The points file quintgr.ini could not be loaded: ' + why(error) + '. ' +
+           'The game plays with its built-in points (press a key to go on).', true);
     return;
   }
-  fail('The file ', {code: name}, ' could not be loaded: ' + why(error) + '. ' +
-          'It belongs in the folder of this page.');
+  const [what, still] = FILES[name] || ['The file', 'It belongs in the folder of this page.'];
+  fail(what + ' ', {code: name}, ' could not be loaded: ' + why(error) + '. ' + still);
+}
+
+// The computer's files (ai_link.js tells them): it plays on without them.
+const COMPUTER_FILES = {
+  'ai_worker.js': "The computer's program", 'ai_learn.js': "The computer's program",
+  'quintgr-ai.js': "The computer's engine", 'quintgr-ai.wasm': "The computer's engine",
+};
+function computerFailed(file, reason) {
+  if (file === 'quintgr.values') {
+    status("The computer's values quintgr.values could not be loaded: " + reason + '. ' +
+           'It learns the points itself, a few seconds, and may play otherwise than on the desktop.', true);
+    return;
+  }
+  const cannot = 'The computer cannot think: it places each card in the first free cell of its grid. ' +
+                 'A game between two players plays as always.';
+  if (file in COMPUTER_FILES) {
+    status(COMPUTER_FILES[file] + ' ' + file + ' could not be loaded: ' + reason + '. ' + cannot, true);
+  } else {
+    status('The computer stopped with an error. ' + cannot, true);
+  }
 }
 
 // --- The program ---------------------------------------------------------
@@ -127,6 +159,7 @@ $('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 let saving = Promise.resolve();  // the last store of the high scores
 const page = {
   status,
+  computerFailed,
   // The computer's worker has learned round of rounds of a points table.
   learning: (round, rounds) => {
     $('screen').dataset.learned = round + '/' + rounds;
@@ -164,12 +197,16 @@ const options = {
         : fallback();
       return streamed;
     }).then((result) => receive(result.instance, result.module), (error) => {
-      missing('quintgr.wasm', error);
+      // A response that came but does not compile is a damaged file.
+      missing('quintgr.wasm', error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError
+        ? new Error('it is damaged or of another build') : error);
     });
     return {};
   },
+  // The runtime's own words go to the console only.
   onAbort: (what) => {
-    fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
+    console.error('quintgr: the game stopped: ' + what);
+    fail('The game stopped with an error and cannot go on. Reload the page to start again.' + KEPT);
   },
   onExit: () => {
     // The high scores are stored before the page offers a new run.

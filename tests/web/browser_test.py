@@ -498,26 +498,52 @@ def test_page_controls(p, url, quintgr, site, work):
     p.wait_for_key_read()
 
 
+# Each file the page can miss: the address that needs it, where the page
+# tells it (the message over the picture when nothing can be played, else
+# the status line) and words of what still works.
+MISSING_FILES = [
+    ("quintgr.wasm", "", "message", "Nothing can be played"),
+    ("quintgr.js", "", "message", "Nothing can be played"),
+    ("cards.tpg", "", "message", "cannot deal"),
+    ("quintgr.ini", "", "status", "built-in points"),
+    ("quintgr-ai.wasm", "?computer", "status", "first free cell"),
+    ("ai_worker.js", "?computer", "status", "first free cell"),
+    ("quintgr-ai.js", "?computer", "status", "first free cell"),
+    ("quintgr.values", "?computer", "status", "learns the points itself"),
+]
+# Words of the runtime's own messages, which never reach the page.
+RUNTIME_WORDS = ("Aborted", "CompileError", "ASSERTIONS", "RuntimeError", "TypeError", "NetworkError", "/game")
+
+
 def test_failures(p, url, quintgr, site, work):
     """A page that cannot start says why on the page: opened as a file
-    (serve it over http), or with one of its files missing, named as the
-    player knows it. (How soon: tests/web/bench.py.)"""
+    (serve it over http), or with one of its files missing: one message
+    that names the file as the player knows it, the server's answer, and
+    what still works; never the runtime's own text. (How soon:
+    tests/web/bench.py.)"""
     import shutil
 
-    def message_within(address):
-        p.open(address)
-        p.wait_for(lambda: p.shown("message"), 10)
-        return p.driver.execute_script("return document.getElementById('message').textContent;")
-
-    text = message_within("file://" + os.path.join(site, "index.html"))
+    p.open("file://" + os.path.join(site, "index.html"))
+    p.wait_for(lambda: p.shown("message"), 10)
+    text = p.driver.find_element("id", "message").text
     assert "http" in text and "python3 -m http.server" in text, "file:// page: %r" % text
-    for missing in ("quintgr.wasm", "cards.tpg", "quintgr.js"):
+    for missing, address, where, still in MISSING_FILES:
         copy = os.path.join(work, "site-without-" + missing)
         shutil.copytree(site, copy, ignore=shutil.ignore_patterns(missing, "sw.js"))
         with page.site_server(copy) as other:
-            text = message_within(other + "index.html")
-        assert missing in text and "/game" not in text, "without %s: %r" % (missing, text)
-        assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
+            p.open(other + "index.html" + address)
+            p.wait_for(lambda: p.shown(where) and missing in p.driver.find_element("id", where).text, 15)
+            text = p.driver.find_element("id", where).text
+            assert still in text, "without %s: %r" % (missing, text)
+            assert missing.endswith(".js") or "404" in text, "the server's answer is told: %r" % text
+            everything = p.driver.execute_script("return document.body.innerText")
+            assert not [w for w in RUNTIME_WORDS if w in everything], "without %s: %r" % (missing, everything)
+            assert everything.count(missing) == 1, "one message without %s: %r" % (missing, everything)
+            if where == "status":
+                # The game plays on: the rules screen takes a name.
+                if missing == "quintgr.ini":
+                    p.press(Keys.SPACE)
+                p.wait_for_key_read()
 
 
 def compressed_size(site, suffix):
