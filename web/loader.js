@@ -16,9 +16,13 @@ import {isMuted, mute, toggleFullscreen} from './controls.js';
 import {asking, typingInPage} from './phone.js';
 import {belowPicture} from './challenges.js';
 import {attachGame} from './keys.js';
+import {attachPoints, pointsSource} from './points.js';
 
 const $ = (id) => document.getElementById(id);
-const DATA_FILES = ['cards.tpg', 'quintgr.ini'];
+// The points file the program reads as quintgr.ini (points.js): a file of the
+// site, or the player's own, kept in this browser.
+const points = pointsSource();
+const DATA_FILES = ['cards.tpg', ...(points.file ? [points.file] : [])];
 
 // --- Messages ----------------------------------------------------------
 
@@ -117,9 +121,9 @@ const reported = {};
 function missing(name, error) {
   if (reported[name]) return;
   reported[name] = true;
-  if (name === 'quintgr.ini') {
-    status('The points file quintgr.ini could not be loaded: ' + why(error) + '. ' +
-           'The game plays with its built-in points (press a key to go on).', true);
+  if (name === 'quintgr.ini' || name === 'american.ini') {
+    status((name === 'american.ini' ? 'The American points ' : 'The points file ') + name +
+           ' could not be loaded: ' + why(error) + '. The game plays with its built-in points (press a key to go on).', true);
     return;
   }
   const [what, still] = FILES[name] || ['The file', 'It belongs in the folder of this page.'];
@@ -166,12 +170,20 @@ const page = {
     progress(round < rounds ? 'The computer is learning these points: ' + Math.round(100 * round / rounds) + ' %' : '');
   },
   // Bytes of a data file for the program, or null when it cannot be had.
-  fetched: (name) => fetchFile(name)
-    .then((response) => response.arrayBuffer())
-    .then((buffer) => new Uint8Array(buffer), (error) => {
-      missing(name, error);
-      return null;
-    }),
+  // quintgr.ini is the points chosen (points.js).
+  fetched: (name) => {
+    if (name === 'quintgr.ini') {
+      if (points.note) status(points.note, true);
+      if (points.bytes) return Promise.resolve(points.bytes);
+      name = points.file;
+    }
+    return fetchFile(name)
+      .then((response) => response.arrayBuffer())
+      .then((buffer) => new Uint8Array(buffer), (error) => {
+        missing(name, error);
+        return null;
+      });
+  },
   // The program has started: the loading line gives way to the controls.
   started: () => {
     if (!$('status').classList.contains('error')) status('');
@@ -229,7 +241,10 @@ const options = {
 };
 
 import('./quintgr.js').then(
-  (program) => program.default(options).then(attachGame),
+  (program) => program.default(options).then((instance) => {
+    attachPoints(instance);
+    attachGame(instance);
+  }),
   () => missing('quintgr.js', new Error('it is missing or unreadable')));
 
 // Offline play: the service worker keeps the site once it has been seen. A

@@ -12,6 +12,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +27,8 @@
 #include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
 #include "game/game_code.h"
+#include "game/hands.h"
+#include "game/score_table_file.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -74,6 +82,40 @@ void OfferChallenges(const quintgr::GameRecord& game) {
 }
 
 }  // namespace
+
+// The page's points control checks a points file the player picked with the
+// game's own reader, before a run is started with it as quintgr.ini: the
+// file's size bytes are read as quintgr.ini is, and the points it gives go to
+// points (9 bytes, Royal Flush to 1 pair; a hand the file leaves out keeps
+// the built-in points). Returns a bit for each hand the file sets (bit 0
+// Royal Flush ... bit 8 1 pair), and bit 9 when it has Unix line ends. The
+// points in force are left as they were.
+extern "C" EMSCRIPTEN_KEEPALIVE int qg_check_points(const std::uint8_t* bytes, int size, std::uint8_t* points) {
+  const std::string name = "/tmp/quintgr-check.ini";
+  {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), std::max(size, 0));
+    if (!out) return 0;
+  }
+  const quintgr::PointsTable inForce = quintgr::ScoreTable;
+  // Read over two tables that differ everywhere: a hand the file sets comes
+  // out the same from both.
+  quintgr::ScoreTable.fill(0);
+  quintgr::LoadScoreTable(name);
+  const quintgr::PointsTable low = quintgr::ScoreTable;
+  quintgr::ScoreTable.fill(255);
+  const bool loneLineFeed = quintgr::LoadScoreTable(name).loneLineFeed;
+  const quintgr::PointsTable high = quintgr::ScoreTable;
+  quintgr::ScoreTable = inForce;
+  std::remove(name.c_str());
+  int set = 0;
+  for (std::size_t i = 0; i < 9; ++i) {
+    const bool given = low[i] == high[i];
+    if (given) set |= 1 << i;
+    points[i] = given ? low[i] : quintgr::BuiltInScoreTable[i];
+  }
+  return loneLineFeed ? set | 1 << 9 : set;
+}
 
 int main() {
   // Emscripten starts with a file creation mask of 0777, which would give

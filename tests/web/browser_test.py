@@ -337,18 +337,19 @@ def computer_game(level, deal):
 CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
 
 
-def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
-    """Plays a keyboard game against the computer in the page and headless;
-    the end screens must match but for the clock's hands, and no task of the
-    page's main thread may take over 50 ms from the name on. ahead: every
-    other turn's keys are typed while the computer thinks, and wait."""
+def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False, extra=""):
+    """Plays a keyboard game against the computer in the page and headless
+    (with the deck and points file of site); the end screens must match but
+    for the clock's hands, and no task of the page's main thread may take over
+    50 ms from the name on. ahead: every other turn's keys are typed while the
+    computer thinks, and wait. extra: more of the page's address."""
     script, turns = computer_game(level, deal)
     options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
     r = page.run_native(quintgr, site, folder, options, script)
     assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
     want = page.load_shot(folder, "end")
 
-    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
+    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d%s" % (CLOCK, level, deal, extra))
     p.wait_for_key_read()
     p.press(NAMES[0], Keys.ENTER)
     # A changed points file is learned on one thread in the worker first:
@@ -383,24 +384,59 @@ def test_computer_games(p, url, quintgr, site, work):
     play_computer_game(p, url, quintgr, site, folder, "normal", 1234, ahead=True)
 
 
-def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
-    """With a points file that pays 60 for a flush, the workers learn its
-    values (seconds of work, told round by round) while the page stays
-    responsive, and the computer plays as the headless run does with that
-    file."""
+def test_points_control(p, url, quintgr, site, work):
+    """The points control: the American points, and a quintgr.ini picked from
+    disk (one that pays 60 for a flush), each learned by the workers while
+    the page stays responsive (told round by round) and played as the
+    headless run plays with that file; a file that sets no points is refused
+    with a word why and changes nothing."""
     import shutil
-    copy = os.path.join(work, "site-flush-60")
-    shutil.copytree(site, copy)
-    ini = os.path.join(copy, "quintgr.ini")
-    with open(ini, "rb") as f:
+    from selenium.webdriver.support.ui import Select
+
+    def natives(name, ini):
+        folder = os.path.join(work, "points-" + name)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(site, "cards.tpg"), folder)
+        with open(os.path.join(folder, "quintgr.ini"), "wb") as f:
+            f.write(ini)
+        return folder
+
+    def pick(path):
+        p.driver.execute_script("document.getElementById('points-file').hidden = false;")
+        p.driver.find_element("id", "points-file").send_keys(path)
+
+    with open(os.path.join(site, "american.ini"), "rb") as f:
+        american = natives("american", f.read())
+    with open(os.path.join(site, "quintgr.ini"), "rb") as f:
         text = f.read()
-    changed = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
-    assert changed != text
-    with open(ini, "wb") as f:
-        f.write(changed)
-    with page.site_server(copy) as other:
-        play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
+    flush = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
+    assert flush != text
+    flush_folder = natives("flush-60", flush)
+    search = lambda: p.driver.execute_script("return location.search")
+
+    p.open(url + "index.html?no-mouse&computer=easy")
+    p.wait_for_key_read()
+    Select(p.driver.find_element("id", "points")).select_by_value("american")
+    p.wait_for(lambda: search() == "?no-mouse&computer=easy&points=american", 5)
+    # One folder for both native games, as one browser keeps one high-score list.
+    games = os.path.join(work, "points-games")
+    play_computer_game(p, url, quintgr, american, games, "easy", 31, extra="&points=american")
     assert p.state("learned") == "12/12", "every round of the learning told: %r" % p.state("learned")
+
+    p.open(url + "index.html?no-mouse")
+    p.wait_for_key_read()
+    nothing = os.path.join(work, "notes.ini")
+    with open(nothing, "wb") as f:
+        f.write(b"Flush 60\n")
+    pick(nothing)
+    p.wait_for(lambda: "sets no points" in p.driver.find_element("id", "status").text, 5)
+    assert search() == "?no-mouse", "a refused file starts no run"
+    pick(os.path.join(flush_folder, "quintgr.ini"))
+    p.wait_for(lambda: search() == "?no-mouse&points=file", 5)
+    p.wait_for_key_read()
+    assert Select(p.driver.find_element("id", "points")).first_selected_option.text == "yours: quintgr.ini"
+    play_computer_game(p, url, quintgr, flush_folder, games, "easy", 31, extra="&points=file")
+    assert p.state("learned") == "12/12"
 
 
 def test_phone_game(p, url, quintgr, site, work):
@@ -611,7 +647,7 @@ def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
-             test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
+             test_points_control, test_phone_game, test_page_controls, test_failures,
              test_offline_after_one_visit, test_new_build_offered, test_challenge_link]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
