@@ -39,12 +39,12 @@ void AddToHistory(const HistoryPlace& place, const GameRecord& game) {
     warn("cannot make the folder \"" + place.folder + "\" for the game history");
     return;
   }
-  const platform::AppendResult added = platform::AppendToFile(
+  const platform::ChangeResult added = platform::AppendToFile(
       place.file, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
-  if (added == platform::AppendResult::Unreadable) {
-    warn("the game history \"" + place.file + "\" cannot be read (or is over 64 MB) and is kept as it is");
-  } else if (added == platform::AppendResult::Failed) {
-    warn("cannot write the game history \"" + place.file + "\"");
+  if (added.change == platform::Change::Failed) {
+    warn("the game history \"" + place.file + "\" cannot be written (" + added.reason + ")");
+  } else if (added.change != platform::Change::Done) {
+    warn("the game history \"" + place.file + "\" is kept as it is (" + added.reason + ")");
   }
 }
 
@@ -69,7 +69,8 @@ void PrintGames(const std::vector<GameRecord>& games, int count) {
     std::cout << games.size() - i << '\t' << when;
     for (const RecordedPlayer& p : g.players) std::cout << '\t' << platform::Cp437ToUtf8(p.name) << '\t' << p.total;
     for (int p = 0; p < 2; ++p) std::cout << '\t' << EncodeGameCode(g.Player(p));
-    std::cout << '\n';
+    // The deal number last, so that readers of the first eight fields keep working.
+    std::cout << '\t' << (g.deal > 0 ? std::to_string(g.deal) : "-") << '\n';
   }
   std::cout << std::flush;
 }
