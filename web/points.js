@@ -57,15 +57,24 @@ export function pointsSource() {
   return {file: 'quintgr.ini', note: ''};
 }
 
-// The game's reader on bytes: {set: hands the file sets, points, loneLineFeed}.
+// The game's reader on bytes: {set: hands the file sets, points, loneLineFeed,
+// notes: what the reader noted, as [line, text]}.
 function check(bytes) {
-  const p = game._malloc(Math.max(1, bytes.length) + 9);
+  const size = Math.max(1, bytes.length);
+  const p = game._malloc(size + 16);
   try {
     game.HEAPU8.set(bytes, p);
-    const out = p + Math.max(1, bytes.length);
-    const bits = game._qg_check_points(p, bytes.length, out);
+    const out = p + size;
+    const bitsAt = (out + 9 + 3) & ~3;
+    const text = game._qg_check_points(p, bytes.length, out, bitsAt);
+    const bits = game.HEAP32[bitsAt >> 2];
     const points = Array.from(game.HEAPU8.subarray(out, out + 9));
-    return {set: HANDS.filter((_, i) => bits & (1 << i)), points, loneLineFeed: !!(bits & (1 << 9))};
+    let notes = [];
+    if (text) {
+      notes = game.UTF8ToString(text).split('\n').filter((l) => l).map((l) => l.split('\t'));
+      game._free(text);
+    }
+    return {set: HANDS.filter((_, i) => bits & (1 << i)), points, loneLineFeed: !!(bits & (1 << 9)), notes};
   } finally {
     game._free(p);
   }
@@ -90,9 +99,10 @@ async function picked(file) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const read = check(bytes);
   if (!read.set.length) {
+    const first = read.notes.find(([line]) => line !== '0');
     refuse(file.name + ' sets no points' + (read.loneLineFeed ? ' (it has Unix line ends, LF, and the game reads CR LF)' : '') +
-           ': a points file names a hand on a line (Royal Flush, Straight, ...) and gives its points on the next.' +
-           ' The points stay as they were.');
+           ': a points file names a hand on a line (Royal Flush, Straight, ...) and gives its points on the next' +
+           (first ? ' (line ' + first[0] + ': ' + first[1] + ')' : '') + '. The points stay as they were.');
     return;
   }
   keep(file.name, bytes, read.loneLineFeed);

@@ -21,7 +21,7 @@ target_link_options(quintgr PRIVATE
   -sINITIAL_MEMORY=16777216
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=startQuintgr
   -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer,_qg_check_points,_malloc,_free
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sASYNCIFY_IMPORTS=qg_wait,qg_prepare_files
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lib.js"
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js"

@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -87,34 +89,46 @@ void OfferChallenges(const quintgr::GameRecord& game) {
 // game's own reader, before a run is started with it as quintgr.ini: the
 // file's size bytes are read as quintgr.ini is, and the points it gives go to
 // points (9 bytes, Royal Flush to 1 pair; a hand the file leaves out keeps
-// the built-in points). Returns a bit for each hand the file sets (bit 0
-// Royal Flush ... bit 8 1 pair), and bit 9 when it has Unix line ends. The
-// points in force are left as they were.
-extern "C" EMSCRIPTEN_KEEPALIVE int qg_check_points(const std::uint8_t* bytes, int size, std::uint8_t* points) {
+// the built-in points). *set gets a bit for each hand the file sets (bit 0
+// Royal Flush ... bit 8 1 pair), and bit 9 when it has Unix line ends.
+// Returns what the reader noted, one line each ("LINE\tTEXT\n", LINE 0 for
+// the whole file), in malloc'd UTF-8 for the caller to free. The points in
+// force are left as they were.
+extern "C" EMSCRIPTEN_KEEPALIVE char* qg_check_points(const std::uint8_t* bytes, int size, std::uint8_t* points,
+                                                      int* set) {
+  *set = 0;
   const std::string name = "/tmp/quintgr-check.ini";
   {
     std::ofstream out(name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes), std::max(size, 0));
-    if (!out) return 0;
+    if (!out) return nullptr;
   }
   const quintgr::PointsTable inForce = quintgr::ScoreTable;
-  // Read over two tables that differ everywhere: a hand the file sets comes
-  // out the same from both.
-  quintgr::ScoreTable.fill(0);
+  // Read over the built-in points, as a run reads quintgr.ini, and over a
+  // table that differs from them everywhere: a hand the file sets comes out
+  // the same from both.
+  quintgr::ScoreTable = quintgr::BuiltInScoreTable;
+  const quintgr::ScoreTableLoad noted = quintgr::LoadScoreTable(name);
+  const quintgr::PointsTable read = quintgr::ScoreTable;
+  for (std::size_t i = 0; i < quintgr::ScoreTable.size(); ++i) {
+    quintgr::ScoreTable[i] = static_cast<std::uint8_t>(quintgr::BuiltInScoreTable[i] + 1);
+  }
   quintgr::LoadScoreTable(name);
-  const quintgr::PointsTable low = quintgr::ScoreTable;
-  quintgr::ScoreTable.fill(255);
-  const bool loneLineFeed = quintgr::LoadScoreTable(name).loneLineFeed;
-  const quintgr::PointsTable high = quintgr::ScoreTable;
+  const quintgr::PointsTable other = quintgr::ScoreTable;
   quintgr::ScoreTable = inForce;
   std::remove(name.c_str());
-  int set = 0;
   for (std::size_t i = 0; i < 9; ++i) {
-    const bool given = low[i] == high[i];
-    if (given) set |= 1 << i;
-    points[i] = given ? low[i] : quintgr::BuiltInScoreTable[i];
+    if (read[i] == other[i]) *set |= 1 << i;
+    points[i] = read[i];
   }
-  return loneLineFeed ? set | 1 << 9 : set;
+  if (noted.loneLineFeed) *set |= 1 << 9;
+  std::string notes;
+  for (const auto& note : noted.notes) {
+    notes += std::to_string(note.line) + "\t" + platform::Cp437ToUtf8(note.text) + "\n";
+  }
+  char* text = static_cast<char*>(std::malloc(notes.size() + 1));
+  if (text != nullptr) std::memcpy(text, notes.c_str(), notes.size() + 1);
+  return text;
 }
 
 int main() {
