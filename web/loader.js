@@ -161,12 +161,17 @@ $('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 
 // What the program's side of the page calls (page_lib.js, ai_link.js).
 let saving = Promise.resolve();  // the last store of the high scores
+let learningSince = 0;
 const page = {
   status,
   computerFailed,
   // The computer's worker has learned round of rounds of a points table.
   learning: (round, rounds) => {
-    $('screen').dataset.learned = round + '/' + rounds;
+    const canvas = $('screen');
+    canvas.dataset.learned = round + '/' + rounds;
+    // For the benchmark: how long the rounds took.
+    if (round === 0) learningSince = performance.now();
+    if (round === rounds) canvas.dataset.learnedMs = String(Math.round(performance.now() - learningSince));
     progress(round < rounds ? 'The computer is learning these points: ' + Math.round(100 * round / rounds) + ' %' : '');
   },
   // Bytes of a data file for the program, or null when it cannot be had.
