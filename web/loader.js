@@ -6,10 +6,14 @@
 // then the module quintgr.js starts the program. The page hands the program
 // one object, its module option `page`: what the page's link (page_lib.js,
 // ai_link.js) calls, among it fetched(), from which the program takes the
-// two data files. A file that cannot be fetched is named on the page as the
-// player knows it; opened from file://, where a browser fetches nothing,
-// file_page.js says to serve the folder over http instead. The service
-// worker (sw.js) keeps the site for offline play.
+// two data files (quintgr.ini being the points the player chose, points.js).
+// A progress line counts the program's bytes while it loads, and the rounds
+// while the computer learns a points table. A file that cannot be fetched,
+// the computer's too, is named on the page as the player knows it, with the
+// server's answer and what still works, never the runtime's own text;
+// opened from file://, where a browser fetches nothing, file_page.js says to
+// serve the folder over http instead. The service worker (sw.js) keeps the
+// site for offline play; a new build waiting is offered below the picture.
 //
 // The page's entry module: it imports the other page scripts.
 import {isMuted, mute, toggleFullscreen} from './controls.js';
