@@ -69,7 +69,7 @@ export const blur = (element) => {
 // A select's choice applies when it is committed: a pick with the pointer
 // (a change with no key before it), Enter, or leaving it; arrow keys and
 // letters only move the choice, Escape takes it back.
-function onCommit(select, apply) {
+export function onCommit(select, apply) {
   let keyed = false;
   let applied = select.value;
   const commit = () => {
