@@ -35,7 +35,12 @@ mergeInto(LibraryManager.library, {
         ai.worker = new Worker('ai_worker.js');
         // The worker ends with the run (qg_close_page).
         const worker = ai.worker;
-        qgPage.atClose.push(() => worker.terminate());
+        qgPage.atClose.push(() => {
+          // What it would still say (an error of its work cut short) is no one's.
+          worker.onmessage = null;
+          worker.onerror = (e) => e.preventDefault();
+          worker.terminate();
+        });
         ai.worker.onmessage = (e) => {
           const m = e.data;
           if (m.failed) {

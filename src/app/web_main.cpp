@@ -79,7 +79,7 @@ bool SettingsFromAddress(quintgr::Settings& settings) {
     quintgr::Settings one = settings;
     if (quintgr::ParseOptions(2, argv, one, error)) {
       settings = one;
-    } else if (name == "against" || name == "replay") {
+    } else if ((name == "against" || name == "replay") && error.find("game code") != std::string::npos) {
       return Unplayable(name, error);
     } else {
       Refused(line, error);
