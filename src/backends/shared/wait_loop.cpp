@@ -30,7 +30,7 @@ void WaitLoop::Input(Machine& m, Request why) {
     b.WaitingForKey(false);
     mouse_.SetStarvedRead(false);
     b.PresentIfNeeded(m);
-    freePoll_ = false;
+    freePolls_ = 0;
     return;
   }
   mouse_.SetStarvedRead(false);
@@ -45,22 +45,30 @@ void WaitLoop::Input(Machine& m, Request why) {
   // A press or release queued behind one the program has not yet seen goes
   // in after the status query that reports the one before, so that query
   // returns at once: a quick tap made during a delay, press and release,
-  // places its card as soon as the delay ends.
-  if (arrived_ || freePoll_ || !m.keys.empty() || (why == Request::MouseStatus && mouse_.ButtonsWaiting())) {
+  // places its card as soon as the delay ends. After a poll that found
+  // something new the next two return at once too: a click wait that has
+  // seen its press looks twice for a key before the card goes down, and
+  // must not wait there for the release.
+  const bool buttonsDue = why == Request::MouseStatus;
+  if (arrived_ || freePolls_ > 0 || !m.keys.empty() || (buttonsDue && mouse_.ButtonsWaiting())) {
+    if (arrived_) {
+      freePolls_ = kFreePollsAfterNews;
+    } else if (freePolls_ > 0) {
+      --freePolls_;
+    }
     arrived_ = false;
-    freePoll_ = false;
     b.PresentIfNeeded(m);
     return;
   }
   const std::int64_t untilSecond = 1000 - WallMs() % 1000 + 1;
   const std::int64_t deadline = b.WaitClockMs() + std::min(untilSecond, kPollCapMs);
-  while (!arrived_ && b.WaitClockMs() < deadline) {
+  while (!arrived_ && !(buttonsDue && mouse_.ButtonsWaiting()) && b.WaitClockMs() < deadline) {
     b.PresentIfNeeded(m);
     b.WaitOnce(m, deadline);
     ApplyMouseQueue(m);
   }
+  freePolls_ = arrived_ ? kFreePollsAfterNews : 1;
   arrived_ = false;
-  freePoll_ = true;
   b.PresentIfNeeded(m);
 }
 

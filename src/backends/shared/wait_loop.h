@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The one wait loop of the window and the browser page, written over each
 // backend's own wait primitives. A key read blocks until a key arrives
-// (waking only for the cursor blink); a poll that finds something new, or
-// follows one that waited, returns at once; otherwise it waits for input
+// (waking only for the cursor blink); a poll that finds something new, the
+// two after it, one that follows a poll that waited, and a mouse status
+// query with a button change queued return at once; otherwise it waits for input
 // until the next second of the time of day or the poll cap, whichever is
 // first, so the clock on the board ticks on time and nothing spins. Mouse
 // changes reach the driver through the queue (host_input.h), and the host's
@@ -80,7 +81,8 @@ class WaitLoop {
   MouseQueue mouse_;
   int buttons_ = 0;
   bool arrived_ = false;   // input reached the machine since the last poll returned
-  bool freePoll_ = false;  // the next poll returns at once
+  static constexpr int kFreePollsAfterNews = 2;
+  int freePolls_ = 0;      // how many of the next polls return at once
 };
 
 }  // namespace platform
