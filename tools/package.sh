@@ -140,9 +140,22 @@ mkdir -p out
 rm -f out/quintgr_*.deb out/quintgr-dbgsym_*.ddeb
 cp "${debs[0]}" out/
 deb="out/$(basename "${debs[0]}")"
-for ddeb in "$build"/package/quintgr-dbgsym_*.ddeb; do
-  [ -f "$ddeb" ] && cp "$ddeb" out/
-done
+# CPack's debug-symbols package lists its staging folder in md5sums (so
+# its bytes depend on the folder) and leaves the .debug files executable:
+# it is packed again here, as Debian's own dbgsym packages are, its doc
+# folder a link to the game's.
+ddebs=("$build"/package/quintgr-dbgsym_*.ddeb)
+[ -f "${ddebs[0]}" ] || { echo "package.sh: no debug symbols package was made" >&2; exit 1; }
+ddeb="out/$(basename "${ddebs[0]}")"
+repack="$(mktemp -d)"
+dpkg-deb -R "${ddebs[0]}" "$repack/root"
+find "$repack/root/usr/lib/debug" -type f -name '*.debug' -exec chmod 0644 {} +
+mkdir -p "$repack/root/usr/share/doc"
+ln -s quintgr "$repack/root/usr/share/doc/quintgr-dbgsym"
+(cd "$repack/root" && find usr -type f -print0 | LC_ALL=C sort -z | xargs -0 md5sum) >"$repack/root/DEBIAN/md5sums"
+find "$repack/root" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+dpkg-deb --root-owner-group -Zxz --build "$repack/root" "$ddeb" >/dev/null
+rm -rf "$repack"
 
 # No address from the documentation's examples may reach a package: look
 # through every file, compressed ones too.
@@ -159,7 +172,11 @@ while IFS= read -r -d '' file; do
 done < <(find "$unpacked" -type f -print0)
 
 # As root lintian says it had rather not run so; that is no fault of the package.
+# The debug symbols alone: lintian cannot tell, without the game's package,
+# where the doc folder's link points, and says so as information.
 if [ "$lint" = yes ]; then
   lintian -E -I -L +pedantic --fail-on error,warning,info,pedantic,experimental --info "$deb"
+  lintian -E -I -L +pedantic --fail-on error,warning "$ddeb"
 fi
 echo "$deb"
+echo "$ddeb"

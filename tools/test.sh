@@ -31,6 +31,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # clones, which must give the same bytes.
 bash tools/package.sh
 bash tools/repro_check.sh
+# A release commit (made in a scratch clone without tags) builds X.Y.Z.
+bash tests/packaging/release_test.sh . build-release-test --build
 
 if [ -x tools/fuzz.sh ]; then
   bash tools/fuzz.sh smoke

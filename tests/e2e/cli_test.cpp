@@ -35,7 +35,7 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   ASSERT_TRUE(version.out.starts_with("quintgr ") && version.out.ends_with("\n")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  // X.Y.Z for a tagged release, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> between tags.
+  // X.Y.Z for the release commit, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> after it.
   EXPECT_TRUE(std::regex_match(number, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]{8}\.[0-9]{6}\.[0-9a-f]{10})?)")))
       << version.out;
   EXPECT_EQ(version.err, "");
