@@ -10,7 +10,7 @@
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr src/app/web_main.cpp)
 target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
-target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
+qg_flags(quintgr)
 target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${QUINTGR_VERSION}")
 target_link_options(quintgr PRIVATE
   -Os
@@ -38,7 +38,7 @@ target_compile_options(qg_ai_core PRIVATE -O3)
 target_compile_options(qg_ai PRIVATE -O3)
 add_executable(quintgr-ai src/ai/web_worker.cpp src/ai/web_learning.cpp)
 target_link_libraries(quintgr-ai PRIVATE qg_ai)
-target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS})
+qg_flags(quintgr-ai)
 target_link_options(quintgr-ai PRIVATE
   -O3
   -sENVIRONMENT=worker

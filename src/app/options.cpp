@@ -162,7 +162,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default)\nor hard", true,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy (relaxed),\nnormal (default: good, beatable) or hard (its strongest)", true,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;
@@ -194,7 +194,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"games", Form::MaybeValue, "N",
      "print the last N games of the history (default 10) and\n"
-     "exit: number, date, each player's name, total and code",
+     "exit: number, date, each player's name, total and code,\nthe deal",
      false,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;
@@ -256,7 +256,10 @@ std::string OptionsHelp() {
   std::string text;
   for (const OptionRow& row : kOptions) {
     std::string left = "--" + std::string(row.name);
-    if (row.form == Form::Value) left += "=" + std::string(row.value);
+    if (row.form == Form::Value) {
+      left += '=';
+      left += row.value;
+    }
     if (row.form == Form::MaybeValue) left += "[=" + std::string(row.value) + "]";
     text += "  " + left;
     text += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + indent;

@@ -23,8 +23,8 @@ std::array<std::vector<std::uint8_t>, PictureCount + 1> CardImages;
 
 namespace {
 
-constexpr int PictureWidthLess1 = 49;
-constexpr int PictureHeightLess1 = 54;
+constexpr int PictureWidthLess1 = PictureWidth - 1;
+constexpr int PictureHeightLess1 = PictureHeight - 1;
 
 [[noreturn]] void RefuseCardFile(const std::string& fileName, const std::string& problem) {
   const std::string message = "Fatal Error - card file \"" + fileName + "\" " + problem;

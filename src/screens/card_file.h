@@ -11,7 +11,11 @@ namespace quintgr {
 
 constexpr int PictureCount = 54;
 constexpr int CardPictureCount = 52;  // the cards; 53 and 54 are never drawn
-constexpr int PictureRecordBytes = 1546;  // 50x55 pixels
+constexpr int PictureWidth = 50, PictureHeight = 55;
+// A record: the width and height less one (two words each), four planes of
+// rows of whole bytes, two reserved bytes.
+constexpr int PictureRecordBytes = 4 + 4 * PictureHeight * ((PictureWidth + 7) / 8) + 2;
+static_assert(PictureRecordBytes == 1546);
 constexpr int CardFileBytes = PictureCount * PictureRecordBytes;
 
 // CardImages[1..54] (slot 0 unused).

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -72,6 +73,36 @@ TEST(MessageBox, WithoutATerminalTheFatalMessageAndTheWarningsAreShownInABox) {
     EXPECT_EQ(quiet.result.exitCode, 0);
     EXPECT_EQ(quiet.box, "") << env[0];
   }
+}
+
+// The same in a real window under a virtual X server, as from a menu: no
+// terminal, a display, the window opened and closed again.
+TEST(MessageBox, AWindowRunWithADamagedDeckAsksForTheBoxAndEndsAsBefore) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = BrokenGameDir();
+  const e2e::WindowRun run = e2e::RunInWindow(dir, R"sh(
+unset QUINTGR_NO_MESSAGE_BOX
+export QUINTGR_MESSAGE_BOX_LOG="$DIR/box.txt"
+"$QUINTGR" --mute --log="$DIR/log.txt" >"$DIR/out.txt" 2>"$DIR/err.txt"
+echo "exit=$?"
+)sh");
+  EXPECT_EQ(run.driver.out, "exit=0\n") << run.driver.err << run.err;
+  EXPECT_TRUE(run.log.starts_with("mode graphics\nmode text\n")) << run.log;
+  EXPECT_TRUE(e2e::ReadFile(dir + "/box.txt").starts_with("error\nQuintagridell\nFatal Error - card file"))
+      << e2e::ReadFile(dir + "/box.txt");
+}
+
+TEST(MessageBox, ManyWarningsAreCutShortInTheBox) {
+  // 30 numbers that follow no name: 20 warnings and one that counts the rest.
+  const std::string dir = BrokenGameDir();
+  std::string stray;
+  for (int k = 0; k < 30; ++k) stray += "7\r\n";
+  e2e::WriteFile(dir + "/quintgr.ini", stray);
+  const BoxRun run = Quintgr(dir, {"--mute"}, {"QUINTGR_NO_MESSAGE_BOX"});
+  EXPECT_EQ(e2e::Count(run.result.err, "\nquintgr: points file"), 20) << run.result.err;
+  const std::vector<std::string> lines = e2e::SplitLines(run.box);
+  ASSERT_EQ(lines.size(), 18u) << run.box;  // kind, title, fatal, a blank, 12 warnings, "more", the end
+  EXPECT_EQ(lines[16], "(and 9 more)");
 }
 
 TEST(MessageBox, ARunWithNothingToSayShowsNoBox) {
