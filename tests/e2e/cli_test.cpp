@@ -3,6 +3,8 @@
 // scripts, the end of a script, and the start-up messages on standard output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -149,6 +151,13 @@ TEST(Cli, ScriptErrorsNameTheLine) {
 
   e2e::RunResult folder = Quintgr(dir, {"--headless", "--script=" + dir});
   EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.err.find("(it is a directory)"), std::string::npos) << folder.err;
+
+  // A named pipe nobody writes to is refused after a few seconds, not waited for.
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  e2e::RunResult pipe = Quintgr(dir, {"--headless", "--script=" + dir + "/pipe"});
+  EXPECT_EQ(pipe.exitCode, 2);
+  EXPECT_NE(pipe.err.find("(it is a pipe that no program writes to)"), std::string::npos) << pipe.err;
 }
 
 TEST(Cli, AnUnwritableLogIsABadCommandLine) {
