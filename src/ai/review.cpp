@@ -130,7 +130,8 @@ std::string CardText(ImageIndex card) {
 std::string FormatReview(const PlayerGame& game, const GameReview& review, std::string_view name) {
   std::string text = "Review of " + std::string(name) + "'s game: " +
                      (game.deal > 0 ? "deal " + std::to_string(game.deal) : std::string("shuffled cards")) +
-                     ", total " + std::to_string(game.player.total) + ".\n";
+                     ", total " + std::to_string(game.player.total) +
+                     (game.player.hinted ? ", with hints" : "") + ".\n";
   text += "Each cell weighed by the final total the hard computer expects of it,\n"
           "knowing what the player knew then.\n\n";
   text += "card        player  hard   player     hard   diff\n";

@@ -203,6 +203,8 @@ constexpr OptionRow kOptions[] = {
        }
        return GameOfCode("review", v, s.reviewCode, error);
      }},
+    {"hints", Form::Flag, "", "? in a person's turn outlines the cell the hard computer\nwould choose (the game is kept out of the high scores)", false,
+     [](std::string_view, Settings& s, std::string&) { return s.hints = true; }},
     {"stats", Form::MaybeValue, "NAME",
      "print each person's record from the history (NAME's alone\n"
      "when given) and exit",

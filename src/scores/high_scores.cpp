@@ -112,7 +112,7 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
   return platform::ReplaceFile(path, content, HighScoreWriteFailAfter);
 }
 
-void UpdateHighScores(bool onlyFirst) {
+void UpdateHighScores(std::array<bool, 2> entered) {
   const int total1 = Scores[0].Total;
   const int total2 = Scores[1].Total;
   HighScoreList list{};
@@ -123,11 +123,11 @@ void UpdateHighScores(bool onlyFirst) {
     // The computer's results are never entered (they would soon fill the
     // list with its own games), nor a recorded player's (played before, and
     // entered then).
-    if (onlyFirst) {
-      list[1] = first;
-    } else {
+    if (entered[0] && entered[1]) {
       list[1] = total1 > total2 ? first : second;
       list[2] = total1 > total2 ? second : first;
+    } else if (entered[0] || entered[1]) {
+      list[1] = entered[0] ? first : second;
     }
   } else {
     bool readable = false;
@@ -135,11 +135,11 @@ void UpdateHighScores(bool onlyFirst) {
     // Something there that cannot be read is kept rather than overwritten
     // with a list that lacks its entries.
     if (!readable && platform::PathExists(HighScoreFileName)) replace = false;
-    MergeHighScore(list, total1, DateText, PlayerName[0]);
-    if (!onlyFirst) MergeHighScore(list, total2, DateText, PlayerName[1]);
+    if (entered[0]) MergeHighScore(list, total1, DateText, PlayerName[0]);
+    if (entered[1]) MergeHighScore(list, total2, DateText, PlayerName[1]);
   }
   if (replace && !HighScoreFileName.empty() && platform::MakeFolders(HighScoreFolder)) WriteHighScoreList(HighScoreFileName, list);
-  DrawHighScorePanel(list, onlyFirst ? 1 : 2);
+  DrawHighScorePanel(list, entered);
 }
 
 }  // namespace quintgr

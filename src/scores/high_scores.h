@@ -38,8 +38,9 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;
 
-// Merges the game's totals into the high-score file; with onlyFirst (player
-// 2 is the computer or a recorded game) only player 1's total goes in.
-void UpdateHighScores(bool onlyFirst = false);
+// Merges the game's totals into the high-score file, of the players entered
+// only (player 2 is not when it is the computer or a recorded game, nor a
+// player who asked for hints), and shows the list.
+void UpdateHighScores(std::array<bool, 2> entered = {true, true});
 
 }  // namespace quintgr
