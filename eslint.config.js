@@ -34,7 +34,7 @@ export default [
     languageOptions: {sourceType: 'script'},
   },
   {
-    files: ['web/ai_worker.js'],
+    files: ['web/ai_worker.js', 'web/ai_learn.js'],
     languageOptions: {sourceType: 'script', globals: {...globals.worker, QuintgrAi: 'readonly'}},
   },
   {

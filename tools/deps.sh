@@ -18,7 +18,7 @@ tests=(
   xvfb xauth xdotool x11-utils imagemagick python3 openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream
-  emscripten chromium chromium-driver python3-selenium
+  emscripten brotli chromium chromium-driver python3-selenium
 )
 # The page's linter (tools/lint_web.sh) runs on Node.js and npm: Debian's,
 # unless the machine has them already (a Node.js of its own brings npm).

@@ -4,6 +4,8 @@
 // called from src/flow/computer_work_web.cpp. It forwards the bytes of the
 // computer's messages (src/ai/message.h) both ways and knows nothing of
 // their layout. One request at a time; the worker starts at the first.
+// While the worker learns a points table it tells each round, which the page
+// shows as a progress line.
 //
 // For the benchmark, the canvas #screen carries data-think-ms (how long
 // each choice took, answered) and data-answered-at (when each came, in
@@ -32,6 +34,11 @@ mergeInto(LibraryManager.library, {
           const m = e.data;
           if (m.failed) {
             failed(m.failed);
+            return;
+          }
+          // A points table being learned: round of rounds, for the progress line.
+          if (m.learning) {
+            if (Module.page) Module.page.learning(m.learning[0], m.learning[1]);
             return;
           }
           ai.answer = m.answer;

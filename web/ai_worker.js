@@ -3,15 +3,19 @@
 // instance of the engine (quintgr-ai.js and .wasm), sharing no memory with
 // the game, so any static server will do. The game's link (ai_link.js)
 // sends {request: bytes, values: whether the request wants the values file}
-// and hears back {answer: bytes} or {failed: text}. The bytes are the
+// and hears back {answer: bytes} or {failed: text}, and while a points table
+// is learned {learning: [round, rounds]} after each round. The bytes are the
 // computer's messages (src/ai/message.h), handed to the engine as they
 // are. The built-in table's line values come as the data file
-// quintgr.values, fetched only here, only when the computer plays.
+// quintgr.values, fetched only here, only when the computer plays; any other
+// table is learned in several workers at once (ai_learn.js), this one leading.
 //
-// A classic worker script (importScripts), like the service worker.
+// A classic worker script (importScripts), like the service worker. Named
+// 'learner', it is one of those helpers instead.
+/* global learnInWorkers, serveLearner */
 'use strict';
 
-importScripts('quintgr-ai.js');
+importScripts('quintgr-ai.js', 'ai_learn.js');
 
 let engine = null;
 let values = null;  // the values file's bytes once fetched (empty when it cannot be had)
@@ -54,9 +58,32 @@ function serve(request, file) {
   }
 }
 
+// The points table of a preparation whose values must be learned, or null
+// (a choice, the built-in table with its values file, a table learned before).
+const learned = new Set();
+function toLearn(request, file) {
+  const r = copyIn(request);
+  const v = copyIn(file);
+  const out = engine._malloc(10);
+  try {
+    if (!engine._qg_ai_to_learn(r, request.length, v, file.length, out)) return null;
+    const table = engine.HEAPU8.slice(out, out + 10);
+    return learned.has(table.join(',')) ? null : table;
+  } finally {
+    engine._free(r);
+    engine._free(v);
+    engine._free(out);
+  }
+}
+
 async function handle(message) {
   try {
     const file = message.values ? await valuesFile() : new Uint8Array(0);
+    const table = toLearn(message.request, file);
+    if (table) {
+      await learnInWorkers(engine, table, (round, rounds) => postMessage({learning: [round, rounds]}));
+      learned.add(table.join(','));
+    }
     postMessage({answer: serve(message.request, file)});
   } catch (e) {
     postMessage({failed: String((e && e.message) || e)});
@@ -70,5 +97,5 @@ const ready = QuintgrAi().then((m) => { engine = m; }, (e) => {
   throw e;
 });
 onmessage = (e) => {
-  busy = busy.then(() => ready).then(() => handle(e.data));
+  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data) : handle(e.data)));
 };

@@ -52,6 +52,36 @@ const fail = (...parts) => {
 
 const why = (error) => (error && error.message) || String(error);
 
+// The progress line below the status: the program's bytes while it loads, the
+// computer's learning of a points table.
+const progress = (text) => {
+  const line = $('progress');
+  line.textContent = text;
+  line.hidden = !text;
+};
+const kb = (bytes) => Math.round(bytes / 1024) + ' KB';
+
+// The wasm's response with its bytes counted as they come, for the progress
+// line; its size is known when the server sends it uncompressed.
+function counted(response) {
+  if (!response.body || typeof TransformStream !== 'function') return response;
+  const encoded = response.headers.get('Content-Encoding');
+  const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+  let received = 0;
+  const counter = new TransformStream({
+    transform(chunk, controller) {
+      received += chunk.byteLength;
+      progress('Loading the game: ' + (total ? kb(received) + ' of ' + kb(total) : kb(received)));
+      controller.enqueue(chunk);
+    },
+    flush() {
+      progress('');
+    },
+  });
+  return new Response(response.body.pipeThrough(counter),
+                      {status: response.status, statusText: response.statusText, headers: {'Content-Type': 'application/wasm'}});
+}
+
 // --- Fetching side by side ---------------------------------------------
 
 // name -> promise of a Response that is ok, rejected with a readable reason.
@@ -68,7 +98,8 @@ function fetchFile(name) {
   }
   return fetches[name];
 }
-const wasm = fetchFile('quintgr.wasm');
+const wasm = fetchFile('quintgr.wasm').then(counted);
+wasm.catch(() => {});
 for (const name of DATA_FILES) fetchFile(name);
 
 const reported = {};
@@ -96,6 +127,11 @@ $('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 let saving = Promise.resolve();  // the last store of the high scores
 const page = {
   status,
+  // The computer's worker has learned round of rounds of a points table.
+  learning: (round, rounds) => {
+    $('screen').dataset.learned = round + '/' + rounds;
+    progress(round < rounds ? 'The computer is learning these points: ' + Math.round(100 * round / rounds) + ' %' : '');
+  },
   // Bytes of a data file for the program, or null when it cannot be had.
   fetched: (name) => fetchFile(name)
     .then((response) => response.arrayBuffer())

@@ -1,8 +1,25 @@
 # SPDX-License-Identifier: MIT
 # Writes the service worker (TEMPLATE -> OUTPUT) with the site's version: the
 # first 16 hex digits of a SHA-256 over the files it keeps (FILES, separated
-# by |).
+# by |), and their names: those of COMPUTER (names separated by |) as the
+# computer's files, the rest as the page's.
+cmake_policy(SET CMP0057 NEW)
 string(REPLACE "|" ";" files "${FILES}")
+string(REPLACE "|" ";" computer "${COMPUTER}")
+set(page_names "")
+set(computer_names "")
+foreach(f ${files})
+  get_filename_component(name "${f}" NAME)
+  if(name IN_LIST computer)
+    list(APPEND computer_names "${name}")
+  else()
+    list(APPEND page_names "${name}")
+  endif()
+endforeach()
+list(SORT page_names)
+list(SORT computer_names)
+string(JOIN " " QG_PAGE_FILES ${page_names})
+string(JOIN " " QG_COMPUTER_FILES ${computer_names})
 set(digests "")
 foreach(f ${files})
   file(SHA256 "${f}" d)

@@ -1,27 +1,31 @@
 // SPDX-License-Identifier: MIT
-// The service worker: keeps the site for offline play. The game's own files
-// are stored when it is installed; the computer's (its engine and its values)
-// when the computer first plays, since only then are they fetched. Every
-// answer comes from the stored copy when there is one, else from the network.
-// The build writes the site's version below (a digest of its files), so a
-// new build installs a new worker that stores the new files under a new name
-// and deletes the old ones.
+// The service worker: keeps the whole site for offline play, the computer's
+// files (its engine and its values) too, stored when the worker is installed.
+// Installing asks the server only whether each file changed since the page
+// fetched it (a 304 and the browser's copy, not the file again); the
+// computer's files, which the page fetches only when the computer plays, come
+// second. Every answer comes from the stored copy when there is one, else
+// from the network.
+// The build writes the site's version and its files below (a digest of the
+// files), so a new build installs a new worker that stores the new files under
+// a new name. It waits while a page of the old build is open: that page says
+// a new version is ready and, when the player chooses to reload, sends
+// 'activate'; the old copy is deleted then.
 'use strict';
 
 const VERSION = '@QG_SITE_VERSION@';
 const CACHE = 'quintgr-' + VERSION;
-const SITE = [
-  './', 'index.html', 'file_page.js', 'loader.js', 'controls.js', 'phone.js', 'challenges.js', 'keys.js',
-  'quintgr.js', 'quintgr.wasm',
-  'cards.tpg', 'quintgr.ini', 'manifest.webmanifest', 'icon-32.png', 'icon-180.png', 'icon-192.png',
-  'icon-512.png',
-];
-const LATER = ['ai_worker.js', 'quintgr-ai.js', 'quintgr-ai.wasm', 'quintgr.values'];
+const PAGE = '@QG_PAGE_FILES@'.split(' ');
+const COMPUTER = '@QG_COMPUTER_FILES@'.split(' ');
+
+const store = (cache, names) => cache.addAll(names.map((url) => new Request(url, {cache: 'no-cache'})));
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE)
-    .then((cache) => cache.addAll(SITE.map((url) => new Request(url, {cache: 'reload'}))))
-    .then(() => self.skipWaiting()));
+  event.waitUntil(caches.open(CACHE).then((cache) => store(cache, PAGE).then(() => store(cache, COMPUTER))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'activate') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {
@@ -34,12 +38,11 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
   event.respondWith(caches.open(CACHE).then(async (cache) => {
-    // The page's address options (?computer=hard) do not make another page.
-    const stored = await cache.match(request, {ignoreSearch: request.mode === 'navigate'});
-    if (stored) return stored;
-    const response = await fetch(request);
-    const name = new URL(request.url).pathname.split('/').pop();
-    if (response.ok && LATER.includes(name)) cache.put(request, response.clone());
-    return response;
+    // The page's address options (?computer=hard) do not make another page,
+    // and the folder's address is its index.html.
+    const page = request.mode === 'navigate';
+    const stored = await cache.match(request, {ignoreSearch: page}) ||
+      (page && new URL(request.url).pathname.endsWith('/') ? await cache.match('index.html') : undefined);
+    return stored || fetch(request);
   }));
 });

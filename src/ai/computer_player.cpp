@@ -135,6 +135,12 @@ bool ProvideBuiltInValues(std::span<const std::uint8_t> file) {
   return true;
 }
 
+void ProvideLearnedValues(const PointsTable& table, std::vector<float> weights) {
+  auto values = std::make_shared<const Values>(ValuesOfWeights(table, std::move(weights)));
+  std::lock_guard lock(cacheMutex);
+  cache[table] = values;
+}
+
 std::shared_ptr<const Values> ComputerValues(const PointsTable& table) {
   return ValuesFor(table, nullptr);
 }

@@ -58,6 +58,11 @@ void PrepareComputer(const PointsTable& table, const LearnSettings& learn);
 // the file is damaged, of another version, or not the built-in table's.
 bool ProvideBuiltInValues(std::span<const std::uint8_t> file);
 
+// For a caller that learned a table itself, round by round (the browser's
+// page, over several workers; see Learning in values.h): the learned
+// weights, kept for the table as PrepareComputer keeps what it learns.
+void ProvideLearnedValues(const PointsTable& table, std::vector<float> weights);
+
 // An empty cell for s.card. The same situation and settings give the same
 // cell on every machine, whatever the number of cores. A full board gives
 // {0, 0}; a card outside 1..52 gets the first empty cell.

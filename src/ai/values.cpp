@@ -35,7 +35,6 @@ namespace {
 constexpr int MaxEmpties = 25;
 constexpr std::size_t Slots = static_cast<std::size_t>(MaxEmpties) * StateCount;
 
-constexpr int Learners = 8;
 // A weight's step size in a round: FirstStep * StepVisits / (StepVisits +
 // the times it was changed in the rounds before), at least LastStep.
 constexpr double FirstStep = 0.3;
@@ -199,7 +198,7 @@ void PlayLearningGames(Learner& learner, int games, const std::vector<float>& st
 
 // Moves every weight by the mean change of the learners that changed it and
 // adds up their visits, slices of the weights on every thread.
-void Merge(Learner& into, std::vector<std::uint32_t>& visits, const std::vector<Learner>& learners,
+void Merge(std::vector<float>& into, std::vector<std::uint32_t>& visits, const std::vector<LearnerResult>& learners,
            int threads) {
   constexpr std::size_t Parts = 64;
   const std::size_t slice = (Weights + Parts - 1) / Parts;
@@ -210,13 +209,13 @@ void Merge(Learner& into, std::vector<std::uint32_t>& visits, const std::vector<
       for (std::size_t i = part * slice; i < end; ++i) {
         float sum = 0;
         int changed = 0;
-        for (const Learner& l : learners) {
-          const float d = l.w[i] - into.w[i];
+        for (const LearnerResult& l : learners) {
+          const float d = l.weights[i] - into[i];
           sum += d;
           changed += d != 0;
           visits[i] += l.visits[i];
         }
-        if (changed > 0) into.w[i] += sum / static_cast<float>(changed);
+        if (changed > 0) into[i] += sum / static_cast<float>(changed);
       }
     }
   });
@@ -238,38 +237,62 @@ LearnEffort DefaultLearning() { return LearnEffort{12, 40000, 1}; }
 
 LearnEffort BuiltInLearning() { return LearnEffort{40, 64000, 1}; }
 
-Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
+Learning StartLearning(const PointsTable& table, const LearnEffort& effort) {
+  Learning learning;
+  learning.table = table;
+  learning.rounds = effort.rounds;
+  learning.gamesPerLearner = std::max(1, effort.gamesPerRound / LearnersPerRound);
+  // The weights learn what the lines add to the first guess.
+  learning.weights.assign(Weights, 0.0f);
+  learning.visits.assign(Weights, 0);
+  return learning;
+}
+
+std::vector<float> RoundSteps(const Learning& learning) {
+  std::vector<float> steps(Weights);
+  for (std::size_t i = 0; i < Weights; ++i) {
+    steps[i] = static_cast<float>(
+        std::max(LastStep, FirstStep * StepVisits / (StepVisits + learning.visits[i])));
+  }
+  return steps;
+}
+
+void PlayLearner(const PointsTable& table, int round, int learner, int games, const std::vector<float>& steps,
+                 LearnerResult& result) {
   std::uint64_t tableSeed = 0;
   for (std::uint8_t p : table) tableSeed = tableSeed * 257 + p;
-  // The weights learn what the lines add to the first guess.
-  Learner values;
-  values.table = table;
-  values.w.assign(Weights, 0.0f);
-  const int threads = std::clamp(effort.threads, 1, Learners);
-  const int games = std::max(1, effort.gamesPerRound / Learners);
-  std::vector<Learner> learners(Learners);
-  std::vector<std::uint32_t> visits(Weights, 0);
-  std::vector<float> steps(Weights);
-  for (int round = 0; round < effort.rounds; ++round) {
-    for (std::size_t i = 0; i < Weights; ++i) {
-      steps[i] = static_cast<float>(
-          std::max(LastStep, FirstStep * StepVisits / (StepVisits + visits[i])));
-    }
+  Learner l;
+  l.table = table;
+  l.w = std::move(result.weights);
+  l.visits.assign(Weights, 0);
+  PlayLearningGames(l, games, steps,
+                    MixSeed(tableSeed, static_cast<std::uint64_t>(round), static_cast<std::uint64_t>(learner)));
+  result.weights = std::move(l.w);
+  result.visits = std::move(l.visits);
+}
+
+void MergeRound(Learning& learning, const std::vector<LearnerResult>& results, int threads) {
+  Merge(learning.weights, learning.visits, results, threads);
+  ++learning.round;
+}
+
+Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
+  Learning learning = StartLearning(table, effort);
+  const int threads = std::clamp(effort.threads, 1, LearnersPerRound);
+  std::vector<LearnerResult> results(LearnersPerRound);
+  while (learning.round < learning.rounds) {
+    const std::vector<float> steps = RoundSteps(learning);
     std::atomic<int> next{0};
     RunParallel(threads, [&](int) {
-      for (int k = next++; k < Learners; k = next++) {
-        Learner& learner = learners[static_cast<std::size_t>(k)];
-        learner.table = values.table;
-        learner.w = values.w;
-        learner.visits.assign(Weights, 0);
-        PlayLearningGames(learner, games, steps,
-                          MixSeed(tableSeed, static_cast<std::uint64_t>(round),
-                                  static_cast<std::uint64_t>(k)));
+      for (int k = next++; k < LearnersPerRound; k = next++) {
+        LearnerResult& result = results[static_cast<std::size_t>(k)];
+        result.weights = learning.weights;
+        PlayLearner(table, learning.round, k, learning.gamesPerLearner, steps, result);
       }
     });
-    Merge(values, visits, learners, threads);
+    MergeRound(learning, results, threads);
   }
-  return ValuesOfWeights(table, std::move(values.w));
+  return ValuesOfWeights(table, std::move(learning.weights));
 }
 
 std::size_t LearnedWeightCount() { return Weights; }

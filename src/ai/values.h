@@ -48,6 +48,36 @@ LearnEffort BuiltInLearning();
 Values LearnValues(const PointsTable& table, const LearnEffort& effort);
 // How many weights Values::weights holds when learned.
 std::size_t LearnedWeightCount();
+
+// LearnValues round by round, for a caller that runs a round's learners
+// where it likes (the browser page spreads them over Web Workers): every
+// round, each of the LearnersPerRound learners plays its own seeded deals
+// from the round's weights and step sizes (PlayLearner), and MergeRound
+// takes all of them, in learner order, into the next round's weights. Done
+// this way the values are exactly LearnValues'.
+constexpr int LearnersPerRound = 8;
+struct Learning {
+  PointsTable table{};
+  int rounds = 0, round = 0;  // rounds to play, rounds merged so far
+  int gamesPerLearner = 0;
+  std::vector<float> weights;          // after the rounds merged so far
+  std::vector<std::uint32_t> visits;   // times each weight was changed in them
+};
+// What one learner of a round gives back: its weights after its deals, and
+// how often it changed each one (up to 65,535).
+struct LearnerResult {
+  std::vector<float> weights;
+  std::vector<std::uint16_t> visits;
+};
+Learning StartLearning(const PointsTable& table, const LearnEffort& effort);
+// The step size of each weight in the next round.
+std::vector<float> RoundSteps(const Learning& learning);
+// Learner number learner (0..LearnersPerRound-1) of round round: result.weights
+// holds the round's weights when called, the learner's after.
+void PlayLearner(const PointsTable& table, int round, int learner, int games, const std::vector<float>& steps,
+                 LearnerResult& result);
+// Merges the round's learners (results[k] from learner k) and counts the round.
+void MergeRound(Learning& learning, const std::vector<LearnerResult>& results, int threads);
 // The values made of these weights, laid out as Values::weights.
 Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights);
 

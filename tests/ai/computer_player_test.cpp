@@ -156,6 +156,30 @@ TEST(ComputerPlayer, LearnedValuesDoNotDependOnThreads) {
   EXPECT_TRUE(one.v == three.v);
 }
 
+// The browser spreads a round's learners over workers, each with copies of
+// the round's weights and step sizes, in any order: the values are still
+// exactly LearnValues'.
+TEST(ComputerPlayer, LearnersRunApartMergeToTheSameValues) {
+  Table table = BuiltInScoreTable;
+  table[Flush] = 40;
+  const LearnEffort effort{3, 2400, 1};
+  Learning learning = StartLearning(table, effort);
+  std::vector<LearnerResult> results(LearnersPerRound);
+  while (learning.round < learning.rounds) {
+    const std::vector<float> steps = RoundSteps(learning);
+    for (int k = LearnersPerRound - 1; k >= 0; --k) {
+      LearnerResult& result = results[static_cast<std::size_t>(k)];
+      result.weights = learning.weights;
+      PlayLearner(table, learning.round, k, learning.gamesPerLearner, steps, result);
+    }
+    MergeRound(learning, results, 1);
+  }
+  const Values together = LearnValues(table, effort);
+  ASSERT_EQ(learning.weights.size(), LearnedWeightCount());
+  EXPECT_TRUE(ValuesOfWeights(table, learning.weights).v == together.v);
+
+}
+
 TEST(ComputerPlayer, CancelledSearchStillPlacesOnAnEmptyCell) {
   PrepareQuickly(BuiltInScoreTable);
   const std::atomic<bool> cancel{true};

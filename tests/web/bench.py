@@ -14,9 +14,15 @@
     as file://, and with quintgr.wasm missing;
   - CPU that Chromium uses over 10 s while the page waits for a key (rules
     screen with the blinking cursor, a keyboard turn) or a click (a mouse
-    turn with the clock running), beside a blank page.
+    turn with the clock running), beside a blank page;
+  - the bytes a first visit makes the server send (the service worker
+    storing the whole site included), beside the site's compressed size;
+  - time from opening the page to the rules screen at 400 kbit/s with
+    400 ms latency, the cache empty;
+  - time to learn a changed points table in the page (from the name's Enter
+    to the computer's first card), with the browser on 4 cores and on 1.
 
-  /usr/bin/python3 tests/web/bench.py SITE_FOLDER"""
+  /usr/bin/python3 tests/web/bench.py SITE_FOLDER [first-visit|slow-network|learn]"""
 
 import gzip
 import os
@@ -135,8 +141,69 @@ def failure_figures(p, site):
             print("page without quintgr.wasm to its message: %.0f ms (goal: under 2 s)" % to_message(url + "index.html"))
 
 
+def first_visit_figures(site):
+    from browser_test import compressed_size
+    with page.site_server(site) as url, page.browser() as p:
+        p.open(url + "index.html")
+        p.wait_for_key_read()
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 60)
+        sent, requests = page.served(url).sent, page.served(url).requests
+        kind = "brotli" if ("/quintgr.wasm", "br", 200) in requests else "gzip"
+        size = compressed_size(site, ".br" if kind == "brotli" else ".gz")
+        print("first visit: %d bytes sent for a site of %d bytes %s-compressed: %.3f times (goal: at most 1.1);"
+              " %d files sent, %d answered 'not changed'"
+              % (sent, size, kind, sent / size, sum(r[2] == 200 for r in requests), sum(r[2] == 304 for r in requests)))
+
+
+def slow_network_figures(site):
+    with page.site_server(site) as url, page.browser() as p:
+        p.driver.execute_cdp_cmd("Network.enable", {})
+        p.driver.execute_cdp_cmd("Network.emulateNetworkConditions", {
+            "offline": False, "latency": 400, "downloadThroughput": 400000 / 8, "uploadThroughput": 400000 / 8})
+        p.open(url + "index.html?no-mouse")
+        p.wait_for_key_read(timeout=120)
+        print("open to rules screen at 400 kbit/s, 400 ms latency, empty cache: %.1f s"
+              % (p.now() / 1000))
+
+
+def learn_figures(site):
+    """From the name's Enter to the computer's first card with a points file
+    that pays 60 for a flush, the browser on the first CORES processors."""
+    import shutil
+    import tempfile
+    everything = os.sched_getaffinity(0)
+    with tempfile.TemporaryDirectory(prefix="quintgr-bench-") as work:
+        copy = os.path.join(work, "site")
+        shutil.copytree(site, copy)
+        ini = os.path.join(copy, "quintgr.ini")
+        with open(ini, "rb") as f:
+            text = f.read()
+        with open(ini, "wb") as f:
+            f.write(text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n"))
+        for cores in (4, 1):
+            # The browser's processes keep the processors they start on.
+            os.sched_setaffinity(0, sorted(everything)[:cores])
+            try:
+                with page.site_server(copy) as url, page.browser() as p:
+                    p.driver.execute_cdp_cmd("Emulation.setHardwareConcurrencyOverride", {"hardwareConcurrency": cores})
+                    p.open(url + "index.html?no-mouse&computer=easy&deal=3")
+                    p.wait_for_key_read()
+                    start = time.time()
+                    p.press("Ann", Keys.ENTER, Keys.ENTER)
+                    p.wait_for(lambda: bool(p.state("thinkMs")), 240)
+                    print("a changed points table, name to the computer's first card on %d core%s: %.1f s%s"
+                          % (cores, "s" if cores > 1 else "", time.time() - start,
+                             " (goal: at most 4 s)" if cores == 4 else ""))
+            finally:
+                os.sched_setaffinity(0, everything)
+
+
 def main():
     site = os.path.abspath(sys.argv[1])
+    if len(sys.argv) > 2:  # one group of figures: first-visit, slow-network, learn
+        {"first-visit": first_visit_figures, "slow-network": slow_network_figures,
+         "learn": learn_figures}[sys.argv[2]](site)
+        return
     sizes(site, ("quintgr.wasm", "quintgr.js"), " (goal: under 1 MB, 250 KB compressed)")
     sizes(site, ("quintgr-ai.wasm", "quintgr-ai.js", "ai_worker.js"), " (fetched when the computer plays)")
     sizes(site, ("quintgr.values",), "")
@@ -173,6 +240,9 @@ def main():
         time.sleep(2)
         p.wait_for_key_read()
         print("  keyboard turn against the computer %5.2f %%" % cpu_share(p))
+    first_visit_figures(site)
+    slow_network_figures(site)
+    learn_figures(site)
 
 
 if __name__ == "__main__":

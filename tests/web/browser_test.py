@@ -384,9 +384,10 @@ def test_computer_games(p, url, quintgr, site, work):
 
 
 def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
-    """With a points file that pays 60 for a flush, the worker learns its
-    values (seconds of work) while the page stays responsive, and the
-    computer plays as the headless run does with that file."""
+    """With a points file that pays 60 for a flush, the workers learn its
+    values (seconds of work, told round by round) while the page stays
+    responsive, and the computer plays as the headless run does with that
+    file."""
     import shutil
     copy = os.path.join(work, "site-flush-60")
     shutil.copytree(site, copy)
@@ -399,6 +400,7 @@ def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
         f.write(changed)
     with page.site_server(copy) as other:
         play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
+    assert p.state("learned") == "12/12", "every round of the learning told: %r" % p.state("learned")
 
 
 def test_phone_game(p, url, quintgr, site, work):
@@ -518,20 +520,32 @@ def test_failures(p, url, quintgr, site, work):
         assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
 
 
+def compressed_size(site, suffix):
+    """The site's bytes as the server sends them: each file's compressed copy
+    (suffix .br or .gz) where there is one, else the file."""
+    total = 0
+    for name in os.listdir(site):
+        if not name.endswith((".gz", ".br")):
+            packed = os.path.join(site, name + suffix)
+            total += os.path.getsize(packed if os.path.exists(packed) else os.path.join(site, name))
+    return total
+
+
 def test_offline_after_one_visit(p, url, quintgr, site, work):
-    """Once seen, the page starts with its server gone: the service worker
-    keeps the site."""
+    """One visit to the default address downloads the site once (at most
+    1.1 times its compressed size, the computer's files included); then,
+    with the browser's HTTP cache cleared and the server gone, a game against
+    the computer plays as the native one does."""
     with page.site_server(site) as own:
-        p.open(own + "index.html?no-mouse")
+        p.open(own + "index.html")
         p.wait_for_key_read()
         # The worker takes the page over once it has stored the site.
-        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 10)
-    p.driver.refresh()
-    p.keys = 0
-    p.wait_for_key_read()
-    p.press(NAMES[0], Keys.ENTER, NAMES[1], Keys.ENTER)
-    p.wait_for_key_read()
-    assert p.state("asking") == 0, "the board after the names, offline"
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 20)
+        requests = page.served(own).requests
+        sent, size = page.served(own).sent, compressed_size(site, ".br" if ("/quintgr.wasm", "br", 200) in requests else ".gz")
+        assert sent <= 1.1 * size, "a first visit sent %d bytes for a site of %d: %s" % (sent, size, requests)
+    p.driver.execute_cdp_cmd("Network.clearBrowserCache", {})
+    play_computer_game(p, own, quintgr, site, os.path.join(work, "native-offline"), "hard", 5)
 
 
 def main():

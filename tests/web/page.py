@@ -7,12 +7,11 @@ Debian's Selenium loads only in /usr/bin/python3."""
 
 import base64
 import contextlib
-import functools
-import http.server
 import os
 import shutil
 import struct
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -92,21 +91,32 @@ def differences(a, b, region=None):
     return found
 
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tools"))
+import web_serve  # noqa: E402
+
+_servers = {}
+
+
 @contextlib.contextmanager
 def site_server(folder):
-    class Quiet(http.server.SimpleHTTPRequestHandler):
-        def log_message(self, *args):
-            pass
-
-    handler = functools.partial(Quiet, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    """The site served as tools/web.sh serves it (the precompressed copies);
+    yields its address."""
+    server = web_serve.make_server(folder)
     thread = threading.Thread(target=server.serve_forever, daemon=True)
     thread.start()
+    url = "http://127.0.0.1:%d/" % server.server_address[1]
+    _servers[url] = server
     try:
-        yield "http://127.0.0.1:%d/" % server.server_address[1]
+        yield url
     finally:
+        del _servers[url]
         server.shutdown()
         server.server_close()
+
+
+def served(url):
+    """What the server at url has sent: .sent bytes, .requests [(path, encoding)]."""
+    return _servers[url].counter
 
 
 def _parsed(name, value):
