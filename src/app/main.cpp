@@ -2,6 +2,8 @@
 // Program entry: reads the command line, asks for the backend (the window, or
 // the headless script player), installs it and hands over to the game's
 // start-up.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -16,15 +18,50 @@
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
+#include "platform/warnings.h"
 #include "scores/history_file.h"
 
 namespace {
 
 [[noreturn]] void BadCommandLine(const std::string& message, bool withUsage) {
-  std::cerr << "quintgr: " << message << "\n";
-  if (withUsage) std::cerr << quintgr::UsageText();
+  if (withUsage) {
+    std::cerr << quintgr::RefusedText(message);
+  } else {
+    std::cerr << "quintgr: " << message << "\n";
+  }
   std::cerr.flush();
+  platform::NoteFatal(message);
   Halt(2);
+}
+
+// A player who started the game from a menu has no terminal: the message
+// that ends the program, and the warnings of the run, are also shown in a
+// box of the window system, once, after our window has closed. So with
+// --from-menu, and whenever standard error is no terminal but there is a
+// display; never headless, nor with QUINTGR_NO_MESSAGE_BOX set (tests).
+bool MessageBoxesWanted(const quintgr::Settings& settings) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+  };
+  if (settings.headless || set("QUINTGR_NO_MESSAGE_BOX")) return false;
+  return settings.fromMenu || (!::isatty(STDERR_FILENO) && (set("DISPLAY") || set("WAYLAND_DISPLAY")));
+}
+
+void (*NextExitProc)() = nullptr;
+
+void ShowMessagesInABox() {
+  ExitProc = NextExitProc;
+  const std::string fatal = platform::TakeFatal();
+  const std::vector<std::string> warnings = platform::TakeWarnings();
+  if (fatal.empty() && warnings.empty()) return;
+  constexpr std::size_t kShown = 12;
+  std::string text = fatal.empty() ? "" : fatal + (warnings.empty() ? "" : "\n\n");
+  for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i) text += (i ? "\n" : "") + warnings[i];
+  if (warnings.size() > kShown) text += "\n(and " + std::to_string(warnings.size() - kShown) + " more)";
+  platform::SetBackend(nullptr);  // our window closes first
+  platform::ShowMessageBox(fatal.empty() ? platform::BoxKind::Warning : platform::BoxKind::Error, "Quintagridell",
+                           text);
 }
 
 // QUINTGR_AI_WORK=PERCENT (1..100): the computer does that share of its
@@ -95,6 +132,10 @@ int main(int argc, char** argv) {
   if (settings.stats) {
     if (!quintgr::PrintStats(settings, error)) BadCommandLine(error, false);
     Halt(0);
+  }
+  if (MessageBoxesWanted(settings)) {
+    NextExitProc = ExitProc;
+    ExitProc = ShowMessagesInABox;
   }
   if (!quintgr::FindReplay(settings, error)) BadCommandLine(error, false);
 

@@ -2,7 +2,10 @@
 // The command line: leading "--" options, then the positional file names.
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <filesystem>
+#include <limits>
 #include <string_view>
 
 #include "app/file_places.h"
@@ -75,8 +78,21 @@ bool BadValue(std::string& error, std::string_view name, std::string_view value,
   return false;
 }
 
+// A value of --replay that is meant as a game number: it begins with a
+// digit or a minus sign and is shorter than any code (36 characters at
+// least), so "1x" or "-1" is told as a bad number, not as a mistyped code.
+bool LooksLikeNumber(std::string_view v) {
+  constexpr std::size_t kShortestCode = 36;
+  return !v.empty() && v.size() < kShortestCode && (v.front() == '-' || (v.front() >= '0' && v.front() <= '9'));
+}
+
 // The game of a code given to --name; false with the reason why it is none.
 bool GameOfCode(std::string_view name, std::string_view code, std::optional<PlayerGame>& game, std::string& error) {
+  // A code pasted from a message or a page often brings a space or a line
+  // end with it; no code holds white space.
+  constexpr std::string_view kWhiteSpace = " \t\r\n\v\f";
+  code.remove_prefix(std::min(code.size(), code.find_first_not_of(kWhiteSpace)));
+  code.remove_suffix(code.size() - (code.find_last_not_of(kWhiteSpace) + 1));
   PlayerGame decoded;
   std::string why;
   if (!DecodeGameCode(code, decoded, why)) {
@@ -85,6 +101,19 @@ bool GameOfCode(std::string_view name, std::string_view code, std::optional<Play
   }
   game = decoded;
   return true;
+}
+
+// A game of the history by its number (1 the last) or a code's game.
+bool GameNumberOrCode(std::string_view name, std::string_view v, int& number, std::optional<PlayerGame>& code,
+                      std::string& error) {
+  if (!LooksLikeNumber(v)) return GameOfCode(name, v, code, error);
+  int n = 0;
+  if (v.find_first_not_of("0123456789") == std::string_view::npos) {
+    // Digits beyond an int: surely beyond the history, which says how many it holds.
+    number = ParseNumber(v, n) ? n : std::numeric_limits<int>::max();
+    if (number >= 1) return true;
+  }
+  return BadValue(error, name, v, "a game number from 1, the last game played, or a game code");
 }
 
 // The options, in the order the usage text lists them.
@@ -106,6 +135,9 @@ constexpr OptionRow kOptions[] = {
        s.scale = n;
        return true;
      }},
+    {"from-menu", Form::Flag, "",
+     "started from the desktop menu: errors and warnings are shown\nin a message box too (as when there is no terminal)", false,
+     [](std::string_view, Settings& s, std::string&) { return s.fromMenu = true; }},
     {"headless", Form::Flag, "", "no window and no sound: input from --script, virtual time", false,
      [](std::string_view, Settings& s, std::string&) { return s.headless = true; }},
     {"script", Form::Value, "FILE", "input events for --headless", false,
@@ -181,13 +213,7 @@ constexpr OptionRow kOptions[] = {
      "click goes faster); --replay=N: the Nth last game of the\nhistory, 1 the last",
      true,
      [](std::string_view v, Settings& s, std::string& error) {
-       int n = 0;
-       if (ParseNumber(v, n)) {
-         if (n < 1) return BadValue(error, "replay", v, "1 is the last game played");
-         s.replayNumber = n;
-         return true;
-       }
-       return GameOfCode("replay", v, s.replayCode, error);
+       return GameNumberOrCode("replay", v, s.replayNumber, s.replayCode, error);
      }},
     {"review", Form::Value, "CODE",
      "print a review of a code's game, card by card: the hard\n"
@@ -195,13 +221,7 @@ constexpr OptionRow kOptions[] = {
      "--review=N: each person of the Nth last game",
      false,
      [](std::string_view v, Settings& s, std::string& error) {
-       int n = 0;
-       if (ParseNumber(v, n)) {
-         if (n < 1) return BadValue(error, "review", v, "1 is the last game played");
-         s.reviewNumber = n;
-         return true;
-       }
-       return GameOfCode("review", v, s.reviewCode, error);
+       return GameNumberOrCode("review", v, s.reviewNumber, s.reviewCode, error);
      }},
     {"hints", Form::Flag, "", "? in a person's turn outlines the cell the hard computer\nwould choose (the game is kept out of the high scores)", false,
      [](std::string_view, Settings& s, std::string&) { return s.hints = true; }},
@@ -272,6 +292,7 @@ bool AddressOption(std::string_view name) {
 
 bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error) {
   int i = 1;
+  bool computerBare = false;
   for (; i < argc; ++i) {
     std::string_view arg = argv[i];
     if (arg == "--") {
@@ -297,11 +318,21 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
       error = "option " + option + " takes no value";
       return false;
     }
+    // A required value may also be the next argument, whatever it is, as
+    // getopt takes it; an optional one only comes after "=".
+    if (row->form == Form::Value && !hasValue && i + 1 < argc) {
+      value = argv[++i];
+      hasValue = true;
+    }
     if (row->form == Form::Value && (!hasValue || value.empty())) {
-      error = "option " + option + " needs a value: " + option + "=" + std::string(row->value);
+      const std::string form(row->value);
+      error = "option " + option + " needs a value: " + option + "=" + form + " or " + option + " " + form;
       return false;
     }
-    if (row->form == Form::MaybeValue && !hasValue) value = row->bare;
+    if (row->form == Form::MaybeValue && !hasValue) {
+      value = row->bare;
+      computerBare = computerBare || row->name == "computer";
+    }
     if (!row->apply(value, settings, error)) return false;
   }
   for (; i < argc; ++i) settings.positional.emplace_back(argv[i]);
@@ -314,16 +345,37 @@ bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error)
   if (settings.stats && settings.stats->empty() && !settings.positional.empty()) {
     settings.stats = settings.positional.front();
   }
+  // "--computer hard" names a card file "hard", as getopt reads it; when
+  // there is no such file the player surely meant the level.
+  if (computerBare && !settings.positional.empty()) {
+    const std::string& first = settings.positional.front();
+    std::error_code ec;
+    if ((first == "easy" || first == "normal" || first == "hard") && !std::filesystem::exists(first, ec)) {
+      error = "card file \"" + first + "\" not found; did you mean --computer=" + first + "?";
+      return false;
+    }
+  }
   return CheckCombination(settings, error);
 }
 
+namespace {
+std::string UsageLine() { return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"; }
+}  // namespace
+
+std::string RefusedText(const std::string& error) {
+  return "quintgr: " + error + "\n" + UsageLine() + "Try 'quintgr --help' for more information.\n";
+}
+
 std::string UsageText() {
-  return "usage: quintgr [OPTION]... [CARDFILE [SCOREFILE]]\n"
+  return UsageLine() +
          "Two players fill a 5x5 grid each with the same 25 cards; rows and columns\n"
          "score as poker hands.\n"
          "CARDFILE defaults to cards.tpg, SCOREFILE to quintgr.ini.\n"
          "\n" +
          OptionsHelp() +
+         "\n"
+         "An option's value may also be the next argument (--scale 3); the level of\n"
+         "--computer only follows \"=\".\n"
          "\n"
          "Script lines: key NAME, type TEXT, move X Y, down BUTTON, up BUTTON,\n"
          "click X Y [BUTTON], wait MS, shot NAME; blank lines and lines starting with #\n"
@@ -332,7 +384,10 @@ std::string UsageText() {
          "Home End PgUp PgDn Ins Del F1..F10; a BUTTON is left, right or both.\n"
          "\n"
          "Exit codes: 0 end of the game, 1 no graphics, 2 bad command line or script,\n"
-         "3 the script ran out while the game waited for input.\n" +
+         "3 the script ran out while the game waited for input.\n"
+         "With no terminal on standard error but a display (or --from-menu), fatal\n"
+         "messages and warnings also come in a message box; QUINTGR_NO_MESSAGE_BOX=1\n"
+         "turns that off.\n" +
          FilesHelp();
 }
 

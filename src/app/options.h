@@ -16,6 +16,9 @@ namespace quintgr {
 // False with a one-line message in error for an unknown option or bad value.
 bool ParseOptions(int argc, char** argv, Settings& settings, std::string& error);
 std::string UsageText();
+// What a refused command line prints: "quintgr: " and the error, the usage
+// line, and where to read more (the whole usage would scroll the error away).
+std::string RefusedText(const std::string& error);
 // False, with the reason, when the settings ask for two things that exclude
 // each other (a replay and a challenge, a challenge and a deal ...).
 bool CheckCombination(const Settings& settings, std::string& error);

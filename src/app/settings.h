@@ -19,6 +19,7 @@ namespace quintgr {
 struct Settings {
   bool help = false, version = false;
   bool noMouse = false, mute = false, fullscreen = false, headless = false;
+  bool fromMenu = false;  // --from-menu: errors and warnings in a message box too
   int scale = 2;
   std::string script, dump = ".", log;
   std::optional<platform::DateTime> clock;

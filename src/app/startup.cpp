@@ -101,7 +101,9 @@ void RunProgram(const Settings& settings) {
 
   CardFileName = places.installed ? places.cardFile : FileNameArgument(1, "cards.tpg");
   if (FindFirst(CardFileName, AnyAttribute) != 0) {
-    ConsoleLine("Fatal Error - card file \"" + CardFileName + "\" not found(?)");
+    const std::string message = "Fatal Error - card file \"" + CardFileName + "\" not found(?)";
+    ConsoleLine(message);
+    platform::NoteFatal(message);
     Halt(0);
   }
 
@@ -113,8 +115,10 @@ void RunProgram(const Settings& settings) {
     Write(pressAnyKey);
     std::cout << pressAnyKey << '\n' << std::flush;
     WaitClickOrKey();
-  } else if (LoadScoreTable(ScoreTableFileName).loneLineFeed) {
-    platform::Warn(LoneLineFeedWarning(ScoreTableFileName));
+  } else {
+    const ScoreTableLoad noted = LoadScoreTable(ScoreTableFileName);
+    if (noted.loneLineFeed) platform::Warn(LoneLineFeedWarning(ScoreTableFileName));
+    for (const ScoreTableLoad::Note& note : noted.notes) platform::Warn(ScoreTableWarning(ScoreTableFileName, note));
   }
   // A recorded game is played by the points it was played by.
   if (settings.against) ScoreTable = settings.against->table;

@@ -10,6 +10,7 @@
 #include "backends/headless/script.h"
 #include "backends/null/null_backend.h"
 #ifdef QUINTGR_HAVE_SDL
+#include "backends/sdl/message_box.h"
 #include "backends/sdl/sdl_backend.h"
 #endif
 
@@ -57,6 +58,17 @@ std::unique_ptr<Backend> MakeBackend(const BackendChoice& choice, std::string& e
 #else
   std::cerr << "quintgr: built without a window; use --headless\n" << std::flush;
   return MakeNullBackend();
+#endif
+}
+
+bool ShowMessageBox(BoxKind kind, const std::string& title, const std::string& text) {
+#ifdef QUINTGR_HAVE_SDL
+  return ShowSdlMessageBox(kind == BoxKind::Error, title, text);
+#else
+  (void)kind;
+  (void)title;
+  (void)text;
+  return false;
 #endif
 }
 

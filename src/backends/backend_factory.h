@@ -29,4 +29,10 @@ struct BackendChoice {
 // with the line to print in error (the program then ends with code 2).
 std::unique_ptr<Backend> MakeBackend(const BackendChoice& choice, std::string& error);
 
+// A message box of the window system, shown once no window of ours is left
+// (sdl/message_box.h); false in a build without a window, or when none
+// could be shown.
+enum class BoxKind { Error, Warning };
+bool ShowMessageBox(BoxKind kind, const std::string& title, const std::string& text);
+
 }  // namespace platform

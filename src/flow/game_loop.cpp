@@ -12,10 +12,12 @@
 // asked or scores kept, and ends the run at its end notice.
 #include "flow/game_loop.h"
 
+#include <iostream>
 #include <limits>
 
 #include "devices/mouse.h"
 #include "flow/computer_turn.h"
+#include "flow/game_title.h"
 #include "flow/prompts.h"
 #include "flow/turn_input.h"
 #include "flow/turn_players.h"
@@ -24,6 +26,7 @@
 #include "game/hands.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/window_title.h"
 #include "scores/high_scores.h"
 #include "scores/history_file.h"
 #include "screens/board_screen.h"
@@ -125,11 +128,19 @@ void PlayTurns(const GamePlan& plan) {
   }
 }
 
+// The result of a challenge, outside the 1990 picture: in the window's
+// title and as a line on standard output.
+void TellResult(const std::string& line) {
+  platform::SetWindowTitle("Quintagridell - " + line);
+  std::cout << line << '\n' << std::flush;
+}
+
 // The recorded game on the board screen, then its end notice; the high
 // scores and the history are not touched.
 [[noreturn]] void PlayReplay(const GamePlan& plan) {
   const GameRecord& replay = *plan.replay;
   const bool oneSide = plan.replayOneSide;
+  platform::SetWindowTitle(GameTitle(plan, replay.deal));
   ClearBoards();
   DealRecordedCards(replay.cards);
   ScoreTable = replay.table;
@@ -143,6 +154,11 @@ void PlayTurns(const GamePlan& plan) {
   if (MousePresent) SetPointerPosition(320, 220);
   DrawBoardScreen();
   PlayTurns(plan);
+  // The title keeps saying whose game it is; the result goes to the terminal.
+  std::cout << (oneSide ? ResultLine(PlayerName[0], Scores[0].Total)
+                        : ResultLine(PlayerName[0], Scores[0].Total, PlayerName[1], Scores[1].Total))
+            << '\n'
+            << std::flush;
   ShowEndNotice();
   CloseGraph();
   Halt(0);
@@ -170,11 +186,13 @@ void RunGameLoop(const GamePlan& plan) {
     ClearBoards();
     HintsUsed = {};
     ShuffleForGame(dealNumber, plan.against);
+    platform::SetWindowTitle(GameTitle(plan, GameDeal));
     if (!SamePlayers) MeetNewPlayers(secondName);
     if (MousePresent) SetPointerPosition(320, 220);
     DrawBoardScreen();
     PlayTurns(plan);
     const GameRecord record = RecordOfThisGame(plan);
+    if (plan.against) TellResult(ResultLine(PlayerName[0], Scores[0].Total, PlayerName[1], Scores[1].Total));
     AddToHistory(plan.history, record);
     if (GameRecorded) GameRecorded(record);
     ShowEndNotice();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "game/cards.h"
 
@@ -28,6 +29,11 @@ using PointsTable = std::array<std::uint8_t, 10>;
 // The table in force; entries 0..8 may be changed by the score-table file.
 extern PointsTable ScoreTable;
 extern const PointsTable BuiltInScoreTable;
+// The names of categories 0..8 as the rules screen shows them.
+constexpr std::array<std::string_view, 9> CategoryLabels = {
+    "Royal Flush", "Running Flush", "4 of a kind", "Straight", "Full House",
+    "3 of a kind", "Flush",         "2 pairs",     "1 pair",
+};
 
 using LineCells = std::array<ImageIndex, 5>;
 

@@ -58,6 +58,9 @@ class Backend {
 
   // The program waits for a yes/no answer, or no longer (AwaitingAnswer).
   virtual void AwaitingAnswer(bool /*waiting*/) {}
+
+  // The window's title (UTF-8), outside the picture (SetWindowTitle).
+  virtual void SetTitle(const std::string& /*title*/) {}
 };
 
 // The real date and local time of day now.

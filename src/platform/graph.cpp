@@ -18,6 +18,7 @@
 #include "platform/font.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
+#include "platform/warnings.h"
 
 namespace {
 
@@ -35,8 +36,10 @@ platform::GraphicsState& Gfx() { return platform::TheMachine().gfx; }
 platform::GraphicsState& Require() {
   platform::GraphicsState& g = Gfx();
   if (!g.initialised) {
-    std::fputs("BGI Error: Graphics not initialized (use InitGraph)\n", stdout);
+    constexpr const char* kBgiError = "BGI Error: Graphics not initialized (use InitGraph)";
+    std::printf("%s\n", kBgiError);
     std::fflush(stdout);
+    platform::NoteFatal(kBgiError);
     Halt(1);
   }
   return g;

@@ -22,4 +22,15 @@ void Warn(std::string_view text) {
 
 std::vector<std::string> TakeWarnings() { return std::exchange(Kept(), {}); }
 
+namespace {
+std::string &Fatal() {
+  static std::string fatal;
+  return fatal;
+}
+} // namespace
+
+void NoteFatal(std::string_view text) { Fatal() = text; }
+
+std::string TakeFatal() { return std::exchange(Fatal(), {}); }
+
 } // namespace platform

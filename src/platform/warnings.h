@@ -19,4 +19,11 @@ void Warn(std::string_view text);
 // first; the list is emptied.
 std::vector<std::string> TakeWarnings();
 
+// A message that ends the program (a card file that cannot be used, no
+// graphics, a bad command line), as its caller wrote it to the console: kept
+// so that the entry can also show it in a box before the end. The last one
+// noted counts.
+void NoteFatal(std::string_view text);
+std::string TakeFatal();
+
 } // namespace platform

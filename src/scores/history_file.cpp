@@ -69,7 +69,8 @@ void PrintGames(const std::vector<GameRecord>& games, int count) {
     std::cout << games.size() - i << '\t' << when;
     for (const RecordedPlayer& p : g.players) std::cout << '\t' << platform::Cp437ToUtf8(p.name) << '\t' << p.total;
     for (int p = 0; p < 2; ++p) std::cout << '\t' << EncodeGameCode(g.Player(p));
-    std::cout << '\n';
+    // The deal number last, so that readers of the first eight fields keep working.
+    std::cout << '\t' << (g.deal > 0 ? std::to_string(g.deal) : "-") << '\n';
   }
   std::cout << std::flush;
 }

@@ -37,7 +37,8 @@ bool ReadHistory(const std::string& path, std::vector<GameRecord>& games, std::s
 
 // --games: the last count games on standard output, one per line: its number
 // for --replay (1 for the last game), the date and time, each player's name
-// and total, and each player's code, separated by tabs.
+// and total, each player's code, and the deal number ("-" for a shuffle by
+// the time of day), separated by tabs.
 void PrintGames(const std::vector<GameRecord>& games, int count);
 
 // The game a replay of a game code plays back: the code's player on the

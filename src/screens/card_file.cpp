@@ -15,6 +15,7 @@
 
 #include "platform/crt.h"
 #include "platform/dos.h"
+#include "platform/warnings.h"
 
 namespace quintgr {
 
@@ -30,6 +31,7 @@ constexpr int PictureHeightLess1 = 54;
   WriteLn();
   WriteLn(message);
   std::fprintf(stderr, "%s\n", message.c_str());
+  platform::NoteFatal(message);
   Halt(0);
 }
 

@@ -45,11 +45,6 @@ std::string FramedRow(std::initializer_list<std::pair<int, std::string_view>> te
   return row;
 }
 
-constexpr std::array<std::string_view, 9> CategoryLabels = {
-    "Royal Flush", "Running Flush", "4 of a kind", "Straight", "Full House",
-    "3 of a kind", "Flush",         "2 pairs",     "1 pair",
-};
-
 // "║", 8 spaces, the points in 2 columns, 3 spaces, the name from column 15,
 // spaces to column 78, "║". Wider points push the closing "║" right.
 void WritePointsRow(int points, std::string_view label) {

@@ -95,11 +95,12 @@ class Challenge : public ::testing::Test {
     const std::vector<std::string> lines = SplitLines(games.out);
     ASSERT_EQ(lines.size(), 1u) << games.out;
     listed_ = Fields(lines[0]);
-    ASSERT_EQ(listed_.size(), 8u) << lines[0];
+    ASSERT_EQ(listed_.size(), 9u) << lines[0];
   }
 
   std::string dir_, history_;
-  std::vector<std::string> listed_;  // number, date, name 1, total 1, name 2, total 2, code 1, code 2
+  // number, date, name 1, total 1, name 2, total 2, code 1, code 2, deal
+  std::vector<std::string> listed_;
 };
 
 TEST_F(Challenge, APlayedGameIsListedAndPlaysAgainstItsRecordOnTheSameDeal) {
@@ -107,6 +108,7 @@ TEST_F(Challenge, APlayedGameIsListedAndPlaysAgainstItsRecordOnTheSameDeal) {
   EXPECT_EQ(listed_[1], "2026-12-24 10:00:00");
   EXPECT_EQ(listed_[2], "Ann");
   EXPECT_EQ(listed_[4], "Bob");
+  EXPECT_EQ(listed_[8], "4711");
   for (const std::string& code : {listed_[6], listed_[7]}) {
     EXPECT_EQ(code.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_"),
               std::string::npos);
@@ -146,6 +148,25 @@ TEST_F(Challenge, APlayedGameIsListedAndPlaysAgainstItsRecordOnTheSameDeal) {
   const std::string scores = e2e::ReadFile(other + "/quintgr.hi");
   EXPECT_EQ(e2e::Count(scores, "Cy"), 2) << scores;
   EXPECT_EQ(e2e::Count(scores, "Ann"), 0) << scores;
+
+  // Outside the 1990 picture the title says whose game is played, with its
+  // total and deal, and at the end who won by how much; the same line is
+  // the run's word on standard output after each game.
+  EXPECT_EQ(e2e::LoadShot(other + "/rules.png").title, "Quintagridell - against Ann's " + listed_[3] + ", deal 4711");
+  const std::vector<std::string> results = SplitLines(second.out);
+  ASSERT_EQ(results.size(), 2u) << second.out;
+  for (int game = 1; game <= 2; ++game) {
+    const std::string& line = games[static_cast<std::size_t>(game)];
+    const std::size_t at = line.find(" p1=person total=") + 17;
+    const int cy = std::stoi(line.substr(at)), ann = std::stoi(listed_[3]);
+    const std::string winner = cy == ann ? "a draw" : (cy > ann ? "Cy" : "Ann") + std::string(" wins by ") +
+                                                          std::to_string(cy > ann ? cy - ann : ann - cy);
+    const std::string expected = "Cy " + std::to_string(cy) + ", Ann " + listed_[3] + ": " + winner;
+    EXPECT_EQ(results[static_cast<std::size_t>(game - 1)], expected);
+    const std::string shot = other + (game == 1 ? "/second.png" : "/third.png");
+    EXPECT_EQ(e2e::LoadShot(shot).title, "Quintagridell - " + expected);
+  }
+  EXPECT_EQ(b.title, "Quintagridell - " + results[0]);
 }
 
 TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
@@ -166,9 +187,17 @@ TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
   // By number from the history, a key for each card.
   std::string keys;
   for (int k = 0; k < 25; ++k) keys += "key Space\n";
-  e2e::RunResult r = e2e::RunGame(dir_, {"--no-mouse", history_, "--replay=1"}, keys + EndOfGame("replay"));
+  e2e::RunResult r = e2e::RunGame(dir_, {"--no-mouse", history_, "--replay", "1"}, keys + EndOfGame("replay"));
   ASSERT_EQ(r.exitCode, 0) << r.err << r.log;
   EXPECT_EQ(sameAsFirst(e2e::LoadShot(dir_ + "/replay.png")), 0);
+  // The title says whose game it is; the result is the run's last line.
+  EXPECT_EQ(e2e::LoadShot(dir_ + "/replay.png").title, "Quintagridell - replay of Ann and Bob's game, deal 4711");
+  const int ann = std::stoi(listed_[3]), bob = std::stoi(listed_[5]);
+  EXPECT_EQ(r.out, "Ann " + listed_[3] + ", Bob " + listed_[5] + ": " +
+                       (ann == bob ? "a draw"
+                                   : (ann > bob ? "Ann" : "Bob") + std::string(" wins by ") +
+                                         std::to_string(ann > bob ? ann - bob : bob - ann)) +
+                       "\n");
 
   // At its own pace: a card a second, so 25 s of waiting pass.
   std::string waits;
@@ -190,6 +219,10 @@ TEST_F(Challenge, AReplayEndsOnTheRecordedGamesLastScreen) {
   ASSERT_EQ(r.exitCode, 0) << r.err << r.log;
   const e2e::Shot code = e2e::LoadShot(dir_ + "/code.png");
   ExpectSameSide(e2e::LoadShot(dir_ + "/first.png"), 0, code, 0, 22);
+  EXPECT_EQ(code.title,
+            "Quintagridell - replay of Ann's game, deal 4711 (a code holds one player's game: the right grid stays "
+            "empty)");
+  EXPECT_EQ(r.out, "Ann " + listed_[3] + "\n");
 
   // A card file that cannot be used is told on the text screen, as before a game.
   const std::string broken = e2e::MakeTempDir("challenge-replay-broken");
@@ -235,8 +268,8 @@ TEST_F(Challenge, TheSameCodePlaysTheSameGameInTheWindow) {
     return lines.size() == 1 ? Fields(lines[0]) : std::vector<std::string>{};
   };
   const std::vector<std::string> fromWindow = codes(window), fromHeadless = codes(headless);
-  ASSERT_EQ(fromWindow.size(), 8u);
-  ASSERT_EQ(fromHeadless.size(), 8u);
+  ASSERT_EQ(fromWindow.size(), 9u);
+  ASSERT_EQ(fromHeadless.size(), 9u);
   EXPECT_EQ(fromWindow[6], fromHeadless[6]) << "Cy's game";
   EXPECT_EQ(fromWindow[7], fromHeadless[7]) << "Ann's game, as Cy's recorded opponent";
 }

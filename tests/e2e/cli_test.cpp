@@ -41,41 +41,85 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(version.err, "");
 }
 
-TEST(Cli, BadOptionsPrintOneErrorLineAndTheUsage) {
+TEST(Cli, RefusedCommandLinesGiveOneLineTheUsageAndWhereToReadMore) {
   const std::string dir = e2e::MakeTempDir("cli-bad");
-  const std::vector<std::vector<std::string>> cases = {
-      {"--frobnicate"},
-      {"--mute=1"},
-      {"--help=yes"},
-      {"--scale"},
-      {"--scale="},
-      {"--scale=0"},
-      {"--scale=17"},
-      {"--scale=2x"},
-      {"--scale=-1"},
-      {"--script"},
-      {"--dump="},
-      {"--log"},
-      {"--clock=1990-06-05"},
-      {"--clock=1990-13-01T00:00:00"},
-      {"--clock=1990-00-10T00:00:00"},
-      {"--clock=1990-02-29T12:00:00"},
-      {"--clock=1990-04-31T12:00:00"},
-      {"--clock=1990-06-05T24:00:00"},
-      {"--clock=1990-06-05T12:60:00"},
-      {"--clock=1990-06-05T12:00:60"},
-      {"--clock=1990-06-05 12:00:00"},
-      {"--clock=90-06-05T12:00:00"},
-      {"--headless", "--version=2"},
+  struct Case {
+    std::vector<std::string> args;
+    std::string line;  // what the first line of standard error holds
   };
-  for (const auto& args : cases) {
-    e2e::RunResult r = Quintgr(dir, args);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_EQ(r.out, "") << args[0];
-    const std::size_t lineEnd = r.err.find('\n');
-    ASSERT_NE(lineEnd, std::string::npos) << args[0];
-    EXPECT_EQ(r.err.find("usage: quintgr"), lineEnd + 1) << args[0] << "\n" << r.err;
+  const std::vector<Case> cases = {
+      {{"--frobnicate"}, "unknown option --frobnicate"},
+      {{"--mute=1"}, "option --mute takes no value"},
+      {{"--help=yes"}, "option --help takes no value"},
+      {{"--headless", "--version=2"}, "option --version takes no value"},
+      {{"--scale"}, "option --scale needs a value: --scale=N or --scale N"},
+      {{"--scale="}, "option --scale needs a value"},
+      {{"--scale", ""}, "option --scale needs a value"},
+      {{"--scale=0"}, "bad value for --scale: \"0\""},
+      {{"--scale=17"}, "bad value for --scale: \"17\""},
+      {{"--scale=2x"}, "bad value for --scale: \"2x\""},
+      {{"--scale", "-1"}, "bad value for --scale: \"-1\""},
+      {{"--script"}, "option --script needs a value"},
+      {{"--dump="}, "option --dump needs a value"},
+      {{"--log"}, "option --log needs a value"},
+      {{"--deal", "0"}, "bad value for --deal: \"0\""},
+      {{"--deal=tomorrow"}, "bad value for --deal: \"tomorrow\""},
+      {{"--games=0"}, "bad value for --games: \"0\""},
+      {{"--computer=expert"}, "bad value for --computer: \"expert\""},
+      // A level after a bare --computer is a card file, as getopt reads it;
+      // with no such file the level was meant.
+      {{"--computer", "hard"}, "card file \"hard\" not found; did you mean --computer=hard?"},
+      {{"--computer", "easy", "quintgr.ini"}, "card file \"easy\" not found; did you mean --computer=easy?"},
+      // A value of --replay that begins like a number is read as one.
+      {{"--replay=-1"}, "bad value for --replay: \"-1\" (a game number from 1"},
+      {{"--replay=0"}, "bad value for --replay: \"0\""},
+      {{"--replay=1x"}, "bad value for --replay: \"1x\""},
+      {{"--replay", "AAAA"}, "bad value for --replay: "},
+      {{"--against=nonsense"}, "bad value for --against: "},
+      {{"--replay=1", "--against=x"}, "bad value for --against: "},
+      {{"--history=h", "--no-history"}, "--history and --no-history cannot be used together"},
+      {{"--clock=1990-06-05"}, "bad value for --clock"},
+      {{"--clock=1990-13-01T00:00:00"}, "bad value for --clock"},
+      {{"--clock=1990-00-10T00:00:00"}, "bad value for --clock"},
+      {{"--clock=1990-02-29T12:00:00"}, "bad value for --clock"},
+      {{"--clock=1990-04-31T12:00:00"}, "bad value for --clock"},
+      {{"--clock=1990-06-05T24:00:00"}, "bad value for --clock"},
+      {{"--clock=1990-06-05T12:60:00"}, "bad value for --clock"},
+      {{"--clock=1990-06-05T12:00:60"}, "bad value for --clock"},
+      {{"--clock", "1990-06-05 12:00:00"}, "bad value for --clock"},
+      {{"--clock=90-06-05T12:00:00"}, "bad value for --clock"},
+  };
+  for (const Case& c : cases) {
+    e2e::RunResult r = Quintgr(dir, c.args);
+    const std::string what = c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : "");
+    EXPECT_EQ(r.exitCode, 2) << what;
+    EXPECT_EQ(r.out, "") << what;
+    const std::vector<std::string> lines = e2e::SplitLines(r.err);
+    ASSERT_EQ(lines.size(), 3u) << what << "\n" << r.err;
+    EXPECT_TRUE(lines[0].starts_with("quintgr: " + c.line)) << what << "\n" << r.err;
+    EXPECT_TRUE(lines[1].starts_with("usage: quintgr [OPTION]...")) << what << "\n" << r.err;
+    EXPECT_EQ(lines[2], "Try 'quintgr --help' for more information.") << what;
   }
+}
+
+TEST(Cli, ValuesMayFollowAsTheNextArgument) {
+  // With no card file start-up ends at once, naming the card file: a value
+  // taken as the card file would be named there.
+  const std::string dir = e2e::MakeTempDir("cli-next");
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--scale", "3"}, {"--deal", "5"}, {"--deal", "today"},
+                                             {"--history", dir + "/h.games"}, {"--computer=hard", "--deal", "7"}}) {
+    e2e::RunResult r = e2e::RunGame(dir, args, "");
+    EXPECT_EQ(r.exitCode, 0) << args[0] << "\n" << r.err;
+    EXPECT_EQ(r.out, "Fatal Error - card file \"cards.tpg\" not found(?)\n") << args[0];
+  }
+  // --replay 1 is the last game of the history, which here holds none.
+  e2e::RunResult replay = Quintgr(dir, {"--headless", "--history", dir + "/h.games", "--replay", "1"});
+  EXPECT_EQ(replay.exitCode, 2);
+  EXPECT_NE(replay.err.find("holds 0 games"), std::string::npos) << replay.err;
+  e2e::RunResult huge = Quintgr(dir, {"--headless", "--history", dir + "/h.games", "--replay=2147483648"});
+  EXPECT_EQ(huge.exitCode, 2);
+  EXPECT_NE(huge.err.find("holds 0 games"), std::string::npos) << huge.err;
 }
 
 TEST(Cli, ValidClockValuesAreAccepted) {

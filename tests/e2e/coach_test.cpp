@@ -123,7 +123,10 @@ TEST_F(Coach, TheReviewFindsTheBadPlacementAndTheHardComputersCell) {
 
   // The computer's own game, by its code: it followed its level everywhere.
   const e2e::RunResult games = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--history=" + dir + "/h.games", "--games=1"});
-  const std::string code = games.out.substr(games.out.rfind('\t') + 1, games.out.size() - games.out.rfind('\t') - 2);
+  // Player 2's code is the eighth field (the deal number follows it).
+  std::string code = games.out;
+  for (int field = 0; field < 7; ++field) code.erase(0, code.find('\t') + 1);
+  code.resize(code.find('\t'));
   const e2e::RunResult own = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--review=" + code});
   ASSERT_EQ(own.exitCode, 0) << own.err;
   EXPECT_NE(own.out.find("Review of Computer's game"), std::string::npos);

@@ -143,13 +143,19 @@ TEST_F(Installed, EveryFileIsInItsPlace) {
   EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 the quintgr developers\nLicense: MIT\n"), std::string::npos)
       << copyright;
 
-  // The menu entry starts the installed program.
+  // The menu entry and its two actions start the installed program, with
+  // the option that shows errors in a box as well.
   const std::string desktop = e2e::ReadFile(files[2].string());
-  const std::size_t exec = desktop.find("\nExec=");
-  ASSERT_NE(exec, std::string::npos) << desktop;
-  const std::string command = desktop.substr(exec + 6, desktop.find('\n', exec + 1) - exec - 6);
-  ASSERT_TRUE(command.starts_with("/")) << command;
-  EXPECT_TRUE(fs::equivalent(dest_ + command, Program())) << command;
+  std::vector<std::string> commands;
+  for (std::size_t exec = desktop.find("\nExec="); exec != std::string::npos; exec = desktop.find("\nExec=", exec + 1)) {
+    commands.push_back(desktop.substr(exec + 6, desktop.find('\n', exec + 1) - exec - 6));
+  }
+  ASSERT_EQ(commands.size(), 3u) << desktop;
+  const std::string program = commands[0].substr(0, commands[0].find(' '));
+  ASSERT_TRUE(program.starts_with("/")) << program;
+  EXPECT_TRUE(fs::equivalent(dest_ + program, Program())) << program;
+  EXPECT_EQ(commands, (std::vector<std::string>{program + " --from-menu", program + " --from-menu --computer",
+                                                program + " --from-menu --computer --deal=today"}));
   EXPECT_NE(desktop.find("\nCategories=Game;CardGame;\n"), std::string::npos) << desktop;
 
   // The versions agree: the newest release listed is the program's, or the

@@ -111,16 +111,22 @@ TEST(Startup, TwoOrThreeArgumentsNameTheFiles) {
   EXPECT_TRUE(royal.starts_with("║        99   Royal Flush")) << royal;
 }
 
-TEST(Startup, APointsFileWithUnixLineEndsIsReadAsOfOldWithOneWarning) {
+TEST(Startup, APointsFileNotUsedAsWrittenIsReadAsOfOldWithAWarning) {
+  const std::string lf = "quintgr: \"quintgr.ini\" has Unix line ends (LF); it is read with DOS line ends "
+                         "(CR), so its points may be ignored. Fix: sed -i 's/\\r*$/\\r/' 'quintgr.ini'\n";
   struct Case {
     const char* content;
-    bool warned;
+    std::string warning;
     const char* royal;  // the Royal Flush row of the rules screen
   } cases[] = {
-      {"Royal Flush\n99\n1 pair\n2\n", true, "35"},  // one long line: nothing changes
-      {"Royal Flush\r\n99\r\n", false, "99"},
-      {"Royal Flush\r99\r", false, "99"},
-      {"Royal Flush\r\n99\r\n\n1 pair\r\n2\r\n", true, "99"},  // one lone LF among CR LF
+      {"Royal Flush\n99\n1 pair\n2\n", lf, "35"},  // one long line: nothing changes
+      {"Royal Flush\r\n99\r\n", "", "99"},
+      {"Royal Flush\r99\r", "", "99"},
+      {"Royal Flush\r\n99\r\n\n1 pair\r\n2\r\n", lf, "99"},  // one lone LF among CR LF
+      {"Royal Flush\r\n99 \r\n",
+       "quintgr: points file \"quintgr.ini\", line 2: \"99 \" has characters after the number (not even a space "
+       "may follow it); Royal Flush keeps 35\n",
+       "35"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);
@@ -129,9 +135,7 @@ TEST(Startup, APointsFileWithUnixLineEndsIsReadAsOfOldWithOneWarning) {
     const e2e::RunResult run = e2e::RunGame(dir, {}, "shot rules\n");
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, c.warned ? "quintgr: \"quintgr.ini\" has Unix line ends (LF); it is read with DOS line ends "
-                                  "(CR), so its points may be ignored. Fix: sed -i 's/\\r*$/\\r/' 'quintgr.ini'\n"
-                                : "");
+    EXPECT_EQ(run.err, c.warning);
     const std::string royal = SplitLines(e2e::ReadFile(dir + "/rules.txt"))[11];
     EXPECT_TRUE(royal.starts_with(std::string("║        ") + c.royal + "   Royal Flush")) << royal;
   }

@@ -503,6 +503,71 @@ TEST(Window, FullScreenAndResizedWindowsUnderAWindowManager) {
   }
 }
 
+// The click that brings the window back into focus counts: after a click
+// on another window, one click on an empty cell places the card (the window
+// system's focus click would otherwise be swallowed). The title names the
+// deal, and closing the window shows the run's warning in a box (recorded).
+TEST(Window, TheClickThatBringsTheFocusBackPlacesTheCard) {
+  SKIP_WITHOUT_X_TOOLS();
+  if (std::system("command -v openbox >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs openbox";
+  const std::string dir = e2e::MakeGameDirWithPoints("window-focus");
+  e2e::WriteFile(dir + "/quintgr.ini", "Royal Flush\r\n35 \r\n");
+  const int x = e2e::CellX(0, 1) + 25, y = e2e::CellY(1) + 27;
+  const auto [wx, wy] = WindowPoint(640, 480, x, y);
+  const WindowRun run = RunInWindow(dir, R"sh(
+unset QUINTGR_NO_MESSAGE_BOX
+export QUINTGR_MESSAGE_BOX_LOG="$DIR/box.txt"
+start_wm
+start --mute --deal=7
+echo "title: $(env LC_ALL=C.UTF-8 xdotool getwindowname "$WID")"
+xdotool type --delay 60 'Ann'
+xdotool key Return
+xdotool type --delay 60 'Bob'
+xdotool key Return
+waitlog 2 '^mode graphics'
+sleep 0.5
+display -title other -geometry 200x150+0+0 xc:white &
+OTHER=$!
+i=0
+until OWID=$(env xdotool search --onlyvisible --name '^other$' 2>/dev/null | head -n 1) && [ -n "$OWID" ]; do
+  i=$((i + 1)); [ $i -gt 400 ] && fail "find the other window"
+  sleep 0.05
+done
+xdotool mousemove --window "$OWID" 100 75 click 1
+sleep 0.5
+[ "$(env xdotool getwindowfocus)" != "$WID" ] && echo "focus elsewhere"
+xdotool mousemove --window "$WID" )sh" + std::to_string(wx) + " " + std::to_string(wy) + R"sh( click 1
+sleep 0.6
+[ "$(env xdotool getwindowfocus)" = "$WID" ] && echo "focus back"
+shoot wfocus
+kill $OTHER
+finish
+)sh");
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_NE(run.driver.out.find("title: Quintagridell - deal 7\n"), std::string::npos) << run.driver.out;
+  ASSERT_NE(run.driver.out.find("focus elsewhere\n"), std::string::npos) << run.driver.out;
+  EXPECT_NE(run.driver.out.find("focus back\n"), std::string::npos) << run.driver.out;
+  EXPECT_EQ(Count(run.log, "beep\n"), 0) << run.log;
+
+  platform::RgbImage shot;
+  std::string error;
+  ASSERT_TRUE(platform::ReadRgbPng(dir + "/wfocus.png", shot, error)) << error;
+  ASSERT_EQ(shot.width, 640);
+  int blue = 0;
+  for (int py = e2e::CellY(1) + 5; py < e2e::CellY(1) + 50; ++py) {
+    for (int px = e2e::CellX(0, 1) + 5; px < e2e::CellX(0, 1) + 45; ++px) {
+      const auto [qx, qy] = WindowPoint(640, 480, px, py);
+      const platform::Rgb p = shot.pixels[static_cast<std::size_t>(qy * shot.width + qx)];
+      blue += p.r == 0 && p.g == 0 && p.b == 0xAA;
+    }
+  }
+  EXPECT_LT(blue, 40 * 45 / 2) << "no card in cell (1, 1)";
+
+  EXPECT_EQ(e2e::ReadFile(dir + "/box.txt"),
+            "warning\nQuintagridell\npoints file \"quintgr.ini\", line 2: \"35 \" has characters after the number "
+            "(not even a space may follow it); Royal Flush keeps 35\n\n");
+}
+
 // A drive step that fails (a shot into a folder that is not there, a
 // question about a window that is not there inside a command substitution)
 // ends the drive at once with the step, its exit code and its error output,

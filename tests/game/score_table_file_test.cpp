@@ -184,7 +184,7 @@ TEST_F(ScoreTableFileTest, SampleFile) {
     SCOPED_TRACE(path);
     ScoreTable.fill(99);
     ScoreTable[Nothing] = 0;
-    LoadScoreTable(path);
+    EXPECT_TRUE(LoadScoreTable(path).notes.empty());
     EXPECT_EQ(ScoreTable, BuiltInScoreTable);
 
     const std::string sample = e2e::ReadFile(path);
@@ -212,4 +212,59 @@ TEST_F(ScoreTableFileTest, SampleFile) {
     EXPECT_EQ(pairsSeen, 9);
     EXPECT_EQ(Load(changed), (Table{200, 201, 202, 203, 204, 205, 206, 207, 208, 0}));
   }
+}
+
+// Each line not used as written gets one note naming it and what is used
+// instead; what is taken stays as the DOS reader takes it.
+TEST_F(ScoreTableFileTest, NotesNameEachLineNotUsedAsWritten) {
+  struct NoteCase {
+    const char* what;
+    std::string content;
+    std::vector<std::pair<int, std::string>> notes;  // line, a part of the text
+    Table expected;
+  };
+  const std::vector<NoteCase> cases = {
+      {"all well", "; remark\r\nRoyal Flush\r\n40\r\n\r\n1 pair\r\n$2\r\n", {}, BuiltInWith({{0, 40}, {8, 2}})},
+      {"a space after the number", "Royal Flush\r\n40 \r\n", {{2, "\"40 \" has characters after the number"}},
+       BuiltInScoreTable},
+      {"out of range", "Flush\r\n8\r\nFull House\r\n300\r\n1 pair\r\n-1\r\n4 of\r\n99999999999\r\n",
+       {{4, "\"300\" is out of range (0 to 255); Full House keeps 10"},
+        {6, "\"-1\" is out of range"},
+        {8, "\"99999999999\" is out of range"}},
+       BuiltInWith({{6, 8}})},
+      {"a misspelt name", "royal flush\r\n40\r\nFlush\r\n8\r\n",
+       {{1, "\"royal flush\" is no hand's name (Royal Flush, Running Flush"}}, BuiltInWith({{6, 8}})},
+      {"a number with no name", "Flush\r\n8\r\n9\r\n; 7\r\n7\r\n",
+       {{3, "the number \"9\" follows no hand's name"}, {5, "the number \"7\" follows no hand's name"}},
+       BuiltInWith({{6, 8}})},
+      {"a blank line before the number", "Flush\r\n\r\n8\r\n",
+       {{2, "no number after Flush (line 1)"}, {3, "the number \"8\" follows no hand's name"}}, BuiltInScoreTable},
+      {"a name for a number", "2 pairs\r\nFull House\r\n7\r\n",
+       {{2, "\"Full House\" stands where the number of 2 pairs (line 1) belongs"}, {3, "\"7\" follows no"}},
+       BuiltInScoreTable},
+      {"not a number", "1 pair\r\nx\r\n", {{2, "\"x\" is no number; 1 pair keeps 1"}}, BuiltInScoreTable},
+      {"a name on the last line", "Flush\r\n8\r\nStraight", {{3, "Straight is the last line"}},
+       BuiltInWith({{6, 8}})},
+      {"a kept value said as it stands", "Flush\r\n8\r\nFlush\r\n8x\r\n", {{4, "Flush keeps 8"}},
+       BuiltInWith({{6, 8}})},
+      {"no points at all", "; nothing here\r\n", {{0, "holds no points"}}, BuiltInScoreTable},
+      {"empty", "", {{0, "holds no points"}}, BuiltInScoreTable},
+      // The one line-end warning explains it all.
+      {"Unix line ends", "Royal Flush\n40 \n", {}, BuiltInScoreTable},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScoreTable = BuiltInScoreTable;
+    const ScoreTableLoad noted = LoadScoreTable(Fixture(c.content));
+    EXPECT_EQ(ScoreTable, c.expected);
+    ASSERT_EQ(noted.notes.size(), c.notes.size());
+    for (std::size_t k = 0; k < c.notes.size(); ++k) {
+      EXPECT_EQ(noted.notes[k].line, c.notes[k].first) << noted.notes[k].text;
+      EXPECT_NE(noted.notes[k].text.find(c.notes[k].second), std::string::npos) << noted.notes[k].text;
+    }
+  }
+  EXPECT_EQ(ScoreTableWarning("p.ini", {3, "x"}), "points file \"p.ini\", line 3: x");
+  EXPECT_EQ(ScoreTableWarning("p.ini", {0, "holds no points"}), "points file \"p.ini\" holds no points");
+  // A file that cannot be read is said too.
+  EXPECT_NE(LoadScoreTable(dir_).notes.at(0).text.find("cannot be read"), std::string::npos);
 }

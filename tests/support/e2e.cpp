@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -77,9 +78,15 @@ RunResult RunCommand(const std::string& dir, const std::vector<std::string>& arg
   return RunCommand(dir, argv, {}, dir);
 }
 
-RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
+RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv, const std::vector<std::string>& asked,
                      const std::string& outDir) {
   RunResult result;
+  // No test may wait on a message box: they stay off unless a test says.
+  std::vector<std::string> env = asked;
+  constexpr std::string_view kNoBox = "QUINTGR_NO_MESSAGE_BOX";
+  if (std::none_of(env.begin(), env.end(), [&](const std::string& e) { return e.substr(0, e.find('=')) == kNoBox; })) {
+    env.push_back(std::string(kNoBox) + "=1");
+  }
   const std::string outPath = outDir + "/.stdout";
   const std::string errPath = outDir + "/.stderr";
   std::vector<std::string> variables;
@@ -166,6 +173,7 @@ Shot LoadShot(const std::string& path) {
     }
     shot.index.push_back(found);
   }
+  shot.title = image.title;
   return shot;
 }
 

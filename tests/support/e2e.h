@@ -38,7 +38,8 @@ RunResult RunGame(const std::string& dir, const std::vector<std::string>& args, 
 // Runs any command line (argv[0] a path) in dir and collects its output.
 RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv);
 // The same in a changed environment: "NAME=value" sets a variable, a bare
-// "NAME" removes it. Standard output and error are caught in files in
+// "NAME" removes it. QUINTGR_NO_MESSAGE_BOX=1 is always set unless env names
+// it, so that no run waits on a message box. Standard output and error are caught in files in
 // outDir, so that nothing but the program itself writes to dir.
 RunResult RunCommand(const std::string& dir, const std::vector<std::string>& argv, const std::vector<std::string>& env,
                      const std::string& outDir);
@@ -61,6 +62,7 @@ std::vector<std::string> SplitLines(const std::string& text);
 struct Shot {
   std::vector<int> index;  // per pixel, row by row; -1 for a colour outside the palette
   std::string error;       // why the file could not be read; empty when it was
+  std::string title;       // the window's title the file carries, "" for the plain one
   int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
 };
 Shot LoadShot(const std::string& path);

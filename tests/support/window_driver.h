@@ -168,7 +168,8 @@ start() {
   # it picks its renderer; a window manager makes and drops some).
   i=0
   while :; do
-    WID=$(env LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^Quintagridell$' 2>"$DIR/step.err" | head -n 1)
+    WID=$(env LC_ALL=C.UTF-8 xdotool search --onlyvisible --name '^Quintagridell( - .*)?$' 2>"$DIR/step.err" |
+      head -n 1)
     [ -n "$WID" ] && break
     i=$((i + 1)); [ $i -gt 400 ] && fail "find the window (none after 20 s)"
     sleep 0.05

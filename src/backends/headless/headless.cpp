@@ -53,6 +53,7 @@ class HeadlessBackend final : public Backend {
 
   void Tone(int) override {}
   void Bell() override {}
+  void SetTitle(const std::string& title) override { title_ = title; }
 
  private:
   // Applies events from the next one on until one has to wait.
@@ -105,7 +106,10 @@ class HeadlessBackend final : public Backend {
 
   void WriteShot(const Machine& m, const std::string& name) {
     const std::string base = (config_.dumpDir.empty() ? std::string(".") : config_.dumpDir) + "/" + name;
-    if (!WriteIndexedPng(base + ".png", kScreenWidth, kScreenHeight, RenderScreen(m))) {
+    // The window's title goes with the picture when the game has set one
+    // of its own (a deal, a challenge, a replay, a result).
+    const std::string title = title_ == kPlainTitle ? "" : title_;
+    if (!WriteIndexedPng(base + ".png", kScreenWidth, kScreenHeight, RenderScreen(m), title)) {
       std::fprintf(stderr, "quintgr: cannot write %s.png\n", base.c_str());
     }
     if (m.mode == ScreenMode::Text) {
@@ -121,7 +125,9 @@ class HeadlessBackend final : public Backend {
     Halt(3);
   }
 
+  static constexpr const char* kPlainTitle = "Quintagridell";
   HeadlessConfig config_;
+  std::string title_ = kPlainTitle;
   std::size_t next_ = 0;
   VirtualClock clock_;
   std::int64_t lastEventMs_ = 0;

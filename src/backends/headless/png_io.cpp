@@ -42,6 +42,7 @@ struct WriteJob {
   int height;
   const std::uint8_t* indexes;
   png_color palette[16];
+  char* title;  // the picture's Title text (UTF-8), or null
 };
 
 bool WriteWithLibpng(PngContext& ctx, const WriteJob& job) {
@@ -50,6 +51,18 @@ bool WriteWithLibpng(PngContext& ctx, const WriteJob& job) {
   png_set_IHDR(ctx.png, ctx.info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(ctx.png, ctx.info, job.palette, 16);
+  if (job.title != nullptr) {
+    static char key[] = "Title";
+    static char none[] = "";
+    png_text text{};
+    text.compression = PNG_ITXT_COMPRESSION_NONE;
+    text.key = key;
+    text.text = job.title;
+    text.itxt_length = std::strlen(job.title);
+    text.lang = none;
+    text.lang_key = none;
+    png_set_text(ctx.png, ctx.info, &text, 1);
+  }
   png_write_info(ctx.png, ctx.info);
   for (int y = 0; y < job.height; ++y) {
     png_write_row(ctx.png, job.indexes + static_cast<std::size_t>(y) * static_cast<std::size_t>(job.width));
@@ -106,7 +119,8 @@ bool ReadWithLibpng(PngContext& ctx, ReadJob& job) {
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes) {
+bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes,
+                     std::string title) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       indexes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;
@@ -114,7 +128,7 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
   for (std::uint8_t v : indexes) {
     if (v > 15) return false;
   }
-  WriteJob job{width, height, indexes.data(), {}};
+  WriteJob job{width, height, indexes.data(), {}, title.empty() ? nullptr : title.data()};
   for (int i = 0; i < 16; ++i) {
     job.palette[i] = {kEgaPalette[static_cast<std::size_t>(i)].r, kEgaPalette[static_cast<std::size_t>(i)].g,
                       kEgaPalette[static_cast<std::size_t>(i)].b};
@@ -155,6 +169,12 @@ bool ReadRgbPng(const std::string& path, RgbImage& image, std::string& error) {
   if (ctx.png != nullptr) ctx.info = png_create_info_struct(ctx.png);
   const bool created = ctx.png != nullptr && ctx.info != nullptr;
   const bool ok = created && ReadWithLibpng(ctx, job);
+  image.title.clear();
+  png_textp texts = nullptr;
+  const int textCount = ok ? png_get_text(ctx.png, ctx.info, &texts, nullptr) : 0;
+  for (int i = 0; i < textCount; ++i) {
+    if (std::strcmp(texts[i].key, "Title") == 0 && texts[i].text != nullptr) image.title = texts[i].text;
+  }
   png_destroy_read_struct(ctx.png != nullptr ? &ctx.png : nullptr, ctx.info != nullptr ? &ctx.info : nullptr,
                           nullptr);
   std::fclose(ctx.file);

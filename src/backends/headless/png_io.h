@@ -11,14 +11,16 @@
 
 namespace platform {
 
-// Writes width*height colour indexes as a palette PNG through kEgaPalette.
+// Writes width*height colour indexes as a palette PNG through kEgaPalette,
+// with a Title text (UTF-8) when title is not empty.
 bool WriteIndexedPng(const std::string& path, int width, int height,
-                     const std::vector<std::uint8_t>& indexes);
+                     const std::vector<std::uint8_t>& indexes, std::string title = "");
 
 struct RgbImage {
   int width = 0;
   int height = 0;
   std::vector<Rgb> pixels;
+  std::string title;  // the picture's Title text, "" when it has none
 };
 // Reads any PNG as 8-bit RGB; false with a message in error on failure.
 bool ReadRgbPng(const std::string& path, RgbImage& image, std::string& error);

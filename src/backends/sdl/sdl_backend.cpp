@@ -63,6 +63,8 @@ class SdlBackend final : public Backend, private WaitPrimitives {
 
   void PointerPlaced(int x, int y) override { window_.PlacePointer(x, y); }
 
+  void SetTitle(const std::string& title) override { window_.SetTitle(title); }
+
  private:
   // Input and Sleep need the window; without one the program ends as it does
   // when the graphics layer finds no display.

@@ -55,6 +55,9 @@ bool SdlWindow::Open() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
   SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+  // The click that brings the window back into focus is a click of the
+  // game's (a card placed, or the beep), not swallowed by the window system.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
 #if defined(__unix__) && !defined(__APPLE__)
   // Only the window systems that are there: SDL would otherwise try them
   // all, let their libraries print, and settle for an invisible window.
@@ -75,12 +78,16 @@ bool SdlWindow::Open() {
   SDL_Rect usable{};
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
     while (scale > 1 && (kDisplayWidth * scale > usable.w || kDisplayHeight * scale > usable.h)) --scale;
+    if (scale < scale_) {
+      std::fprintf(stderr, "quintgr: --scale=%d does not fit the screen (%dx%d usable); the window is %d times 640x480\n",
+                   scale_, usable.w, usable.h, scale);
+    }
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (fullscreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const bool rendererChosen = HasEnv("SDL_RENDER_DRIVER");
   for (int attempt = 0; attempt < 2 && !renderer_; ++attempt) {
-    window_ = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDisplayWidth * scale,
                                kDisplayHeight * scale, flags);
     if (!window_) return OpenFailed(SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
@@ -110,6 +117,11 @@ bool SdlWindow::Open() {
   SDL_StartTextInput();
   frame_.Invalidate();
   return true;
+}
+
+void SdlWindow::SetTitle(const std::string& title) {
+  title_ = title;
+  if (window_) SDL_SetWindowTitle(window_, title_.c_str());
 }
 
 bool SdlWindow::HasFocus() const {

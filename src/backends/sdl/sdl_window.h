@@ -34,6 +34,8 @@ class SdlWindow {
   // reason goes to standard error, once; later calls fail at once).
   bool Open();
   bool HasFocus() const;
+  // The window's title (UTF-8), kept for a window not yet open.
+  void SetTitle(const std::string& title);
 
   // Shows the machine's picture if something shown changed (blink: whether
   // the text cursor is on).
@@ -68,6 +70,7 @@ class SdlWindow {
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* target_ = nullptr;  // the whole-factor blow-up
   int targetW_ = 0, targetH_ = 0;
+  std::string title_ = "Quintagridell";
   bool openFailed_ = false;
   bool accelerated_ = false;
   bool sharpFailed_ = false;
