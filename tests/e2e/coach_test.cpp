@@ -74,6 +74,13 @@ std::vector<std::string> ReviewLine(const std::string& review, int k) {
   return {};
 }
 
+// Player 1's or 2's code in a line of --games: the 7th or 8th field.
+std::string CodeOf(const std::string& line, int player) {
+  std::size_t at = 0;
+  for (int field = 1; field < 6 + player; ++field) at = line.find('\t', at) + 1;
+  return line.substr(at, line.find_first_of("\t\n", at) - at);
+}
+
 std::string Cell(const std::string& digits) { return std::string(1, digits[0]) + "," + digits[1]; }
 
 TEST_F(Coach, TheReviewFindsTheBadPlacementAndTheHardComputersCell) {
@@ -123,11 +130,7 @@ TEST_F(Coach, TheReviewFindsTheBadPlacementAndTheHardComputersCell) {
 
   // The computer's own game, by its code: it followed its level everywhere.
   const e2e::RunResult games = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--history=" + dir + "/h.games", "--games=1"});
-  // Player 2's code is the eighth field (the deal number follows it).
-  std::string code = games.out;
-  for (int field = 0; field < 7; ++field) code.erase(0, code.find('\t') + 1);
-  code.resize(code.find('\t'));
-  const e2e::RunResult own = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--review=" + code});
+  const e2e::RunResult own = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--review=" + CodeOf(games.out, 2)});
   ASSERT_EQ(own.exitCode, 0) << own.err;
   EXPECT_NE(own.out.find("Review of Computer's game"), std::string::npos);
   EXPECT_NE(own.out.find("About 0.0 points left on the table.\nNo placement cost anything.\n"
@@ -294,10 +297,7 @@ TEST_F(Coach, TheQuestionMarkOutlinesTheHardComputersCellOnlyWithHints) {
   EXPECT_EQ(e2e::ReadFile(with + "/quintgr.hi").find("Ann"), std::string::npos);
   EXPECT_NE(e2e::ReadFile(without + "/quintgr.hi").find("Ann"), std::string::npos);
   const e2e::RunResult games = e2e::RunCommand(with, {e2e::QuintgrPath(), "--history=" + with + "/h.games", "--games"});
-  std::string code = games.out;  // the second last field: player 1's code
-  code.erase(code.rfind('\t'));
-  code.erase(0, code.rfind('\t') + 1);
-  const e2e::RunResult review = e2e::RunCommand(with, {e2e::QuintgrPath(), "--review=" + code});
+  const e2e::RunResult review = e2e::RunCommand(with, {e2e::QuintgrPath(), "--review=" + CodeOf(games.out, 1)});
   EXPECT_EQ(review.exitCode, 0) << review.err;
   EXPECT_NE(review.out.find("Review of Ann's game: deal 7, total "), std::string::npos);
   EXPECT_NE(review.out.find(", with hints.\n"), std::string::npos) << review.out;
