@@ -4,13 +4,15 @@
 //
 // easy   the greedy policy on the learned line values (the cell whose lines
 //        gain most), with one placement in five at random.
-// normal Monte Carlo over the 12 best cells by the values: each is scored by
-//        rollouts that place the next 6 cards with that greedy policy, then
-//        let the values score the grid, the same deals for every cell; 200
-//        rollouts each, then the better half 400 more, then the better
-//        half of those 800 more.
-// hard   the same over 16 cells, rollouts of 8 cards, 1,000 rollouts each
-//        in the first of four rounds.
+// normal the values' choice with close calls that may go either way: each
+//        cell with a chance that falls off exponentially with how much less
+//        the values expect of its grid than of the best one, in steps of 0.8 %
+//        of what they expect of a whole grid (CloseCallCell).
+// hard   Monte Carlo over the 16 best cells by the values: each is scored by
+//        rollouts that place the next 8 cards with that greedy policy, then
+//        let the values score the grid, the same deals for every cell; 1,000
+//        rollouts each, then the better half 2,000 more, and so on for four
+//        rounds.
 //
 // The values of a points table are learned by self-play the first time the
 // table is seen (PrepareComputer) and kept for the rest of the run; those of
@@ -37,12 +39,13 @@ namespace {
 
 // Share of easy's placements made at random.
 constexpr double EasySlips = 0.2;
-// The searches of the two searching levels: candidate cells, rollouts per
-// cell in the first round, rounds, cards a rollout places.
+// Normal's close calls: the temper of CloseCallCell.
+constexpr double NormalTemper = 0.008;
+// Hard's search: candidate cells, rollouts per cell in the first round,
+// rounds, cards a rollout places.
 struct Search {
   int candidates, rollouts, rounds, depth;
 };
-constexpr Search NormalSearch{12, 200, 3, 6};
 constexpr Search HardSearch{16, 1000, 4, 8};
 
 std::mutex cacheMutex;
@@ -94,10 +97,10 @@ int Scaled(int count, int percent) {
       1, static_cast<int>(static_cast<long long>(count) * std::clamp(percent, 1, 100) / 100));
 }
 
-// The search of a searching level (easy has none: normal's) at the share
-// of its work asked.
+// Hard's search (the one level that searches) at the share of its work
+// asked.
 SearchEffort LevelEffort(const ChoiceSettings& settings) {
-  const Search& search = settings.level == Level::Hard ? HardSearch : NormalSearch;
+  const Search& search = HardSearch;
   SearchEffort effort;
   effort.candidates = search.candidates;
   effort.rollouts = Scaled(search.rollouts, settings.workPercent);
@@ -169,6 +172,9 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
     Rng rng(seed);
     cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
                                   : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
+  } else if (settings.level == Level::Normal) {
+    Rng rng(seed);
+    cell = CloseCallCell(turn, *values, NormalTemper, rng);
   } else {
     cell = MonteCarloCell(turn, *values, LevelEffort(settings), seed);
   }

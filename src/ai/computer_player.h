@@ -72,7 +72,7 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings);
 // of a game whose seed is gameSeed.
 std::uint64_t TurnSeed(std::uint64_t gameSeed, int turn);
 
-// What the level's search (easy has none: normal's) expects the final total
+// What hard's search (the one level that searches) expects the final total
 // of the grid to be, in points, with s.card in each of cells: the mean over
 // as many rollouts as it gives the cell it chooses, the same ones for every
 // cell, from the seed ChooseCell takes. The same on every machine, whatever

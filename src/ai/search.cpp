@@ -89,6 +89,56 @@ int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng) {
   return cell;
 }
 
+namespace {
+
+// e^-x for x >= 0, from additions and multiplications alone, so that every
+// processor and every library gives the same number.
+double ExpMinus(double x) {
+  x = std::min(x, 40.0) / 64;
+  double term = 1;
+  double sum = 1;
+  for (int k = 1; k <= 8; ++k) {
+    term *= -x / k;
+    sum += term;
+  }
+  for (int k = 0; k < 6; ++k) sum *= sum;  // (e^-x/64)^64
+  return sum;
+}
+
+}  // namespace
+
+int CloseCallCell(const Turn& turn, const Values& values, double temper, Rng& rng) {
+  const std::vector<int> cells = RankedCells(turn, values);
+  // What a grid is expected to score in all: the values of the grid after
+  // its first card, the same for every turn of the game.
+  Grid first;
+  Unseen rest;
+  rest.Remove(0);
+  first.Place(0, 0);
+  const double scale = std::max(1e-3, temper * GridValue(first, rest, values));
+  std::vector<double> weights(cells.size());
+  double total = 0;
+  double best = 0;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    Grid grid = turn.grid;
+    grid.Place(cells[i], turn.card);
+    const double value = grid.empty == 0 ? static_cast<double>(GridPoints(grid, values.table))
+                                         : GridValue(grid, turn.unseen, values);
+    if (i == 0 || value > best) best = value;
+    weights[i] = value;
+  }
+  for (double& w : weights) {
+    w = ExpMinus((best - w) / scale);
+    total += w;
+  }
+  double u = rng.Unit() * total;
+  for (std::size_t i = 0; i < cells.size(); ++i) {
+    if (u < weights[i]) return cells[i];
+    u -= weights[i];
+  }
+  return cells.front();
+}
+
 int LookAheadCell(const Turn& turn, const Values& values, int candidates) {
   std::vector<int> cells = RankedCells(turn, values);
   cells.resize(std::min(cells.size(), static_cast<std::size_t>(std::max(1, candidates))));

@@ -28,6 +28,13 @@ int RandomCell(const Turn& turn, Rng& rng);
 // Best points now by the points table; ties to a random one of them.
 int ImmediateGreedyCell(const Turn& turn, const PointsTable& table, Rng& rng);
 
+// The values' choice, with close calls that may go either way: each cell is
+// taken with a chance proportional to e^-(d / (temper x T)), where d is how
+// much less the values expect of its grid than of the best one's and T what
+// they expect of a whole grid. A small temper makes a good player that
+// slips where cells are close, and seldom where they are not.
+int CloseCallCell(const Turn& turn, const Values& values, double temper, Rng& rng);
+
 struct SearchEffort {
   int rollouts = 1000;          // per candidate cell, the same card sequences for every cell
   int candidates = 25;          // the best cells by the values that are searched

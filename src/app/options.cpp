@@ -162,7 +162,7 @@ constexpr OptionRow kOptions[] = {
        s.log = v;
        return true;
      }},
-    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy, normal (default)\nor hard", true,
+    {"computer", Form::MaybeValue, "LEVEL", "player 2 is the computer; LEVEL easy (relaxed),\nnormal (default: good, beatable) or hard (its strongest)", true,
      [](std::string_view v, Settings& s, std::string& error) {
        if (v == "normal") {
          s.computer = ai::Level::Normal;

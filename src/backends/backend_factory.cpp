@@ -2,13 +2,13 @@
 // Chooses and makes the native backend (see backend_factory.h).
 #include "backends/backend_factory.h"
 
-#include <cstdio>
 #include <iostream>
 #include <utility>
 
 #include "backends/headless/headless.h"
 #include "backends/headless/script.h"
 #include "backends/null/null_backend.h"
+#include "platform/host_files.h"
 #ifdef QUINTGR_HAVE_SDL
 #include "backends/sdl/message_box.h"
 #include "backends/sdl/sdl_backend.h"
@@ -21,25 +21,13 @@ namespace {
 // A script is read no further than this, whatever it is.
 constexpr std::size_t kScriptCap = 64u * 1024 * 1024;
 
-// The whole file; false when it cannot be read (missing, a folder, no
-// permission) or is larger than the cap.
-bool ReadWholeFile(const std::string& path, std::string& text) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  char buf[4096];
-  std::size_t n = 0;
-  while (text.size() <= kScriptCap && (n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  const bool ok = !std::ferror(f) && text.size() <= kScriptCap;
-  std::fclose(f);
-  return ok;
-}
-
 std::unique_ptr<Backend> MakeHeadless(const BackendChoice& choice, std::string& error) {
   HeadlessConfig config;
   if (!choice.script.empty()) {
     std::string text;
-    if (!ReadWholeFile(choice.script, text)) {
-      error = "quintgr: cannot read script file \"" + choice.script + "\" (missing, unreadable or over 64 MB)";
+    std::string why;
+    if (ReadWholeFileOrPipe(choice.script, kScriptCap, text, why) != ReadResult::Read) {
+      error = "quintgr: cannot read script file \"" + choice.script + "\" (" + why + ")";
       return nullptr;
     }
     if (!ParseScript(text, config.events, error)) return nullptr;

@@ -201,27 +201,42 @@ bool TextFile::OpenRead(const std::string& name) {
   return true;
 }
 
+void TextFile::OpenBytes(std::string_view bytes) {
+  Close();
+  bytes_.assign(bytes);
+  inMemory_ = true;
+  ended_ = false;
+  read_ = 0;
+}
+
 void TextFile::Close() {
   if (file_) std::fclose(file_);
   file_ = nullptr;
+  inMemory_ = false;
+  bytes_.clear();
   ended_ = true;
 }
 
 int TextFile::Peek() {
-  if (!file_ || ended_) return -1;
-  int c = std::getc(file_);
+  if ((!file_ && !inMemory_) || ended_) return -1;
+  int c = EOF;
+  if (inMemory_) {
+    if (static_cast<std::size_t>(read_) < bytes_.size()) c = static_cast<unsigned char>(bytes_[static_cast<std::size_t>(read_)]);
+  } else {
+    c = std::getc(file_);
+  }
   if (c == EOF || c == kEndOfFile || read_ >= kTextFileCap) {
     ended_ = true;
     return -1;
   }
-  std::ungetc(c, file_);
+  if (!inMemory_) std::ungetc(c, file_);
   return c;
 }
 
 int TextFile::Next() {
   int c = Peek();
   if (c >= 0) {
-    std::getc(file_);
+    if (!inMemory_) std::getc(file_);
     ++read_;
   }
   return c;

@@ -72,8 +72,10 @@ class TextFile {
   // False when the file cannot be opened for reading (missing, a directory,
   // no permission). A failed open leaves the file at its end.
   bool OpenRead(const std::string& name);
+  // Reads these bytes (a copy) as if they were the file's.
+  void OpenBytes(std::string_view bytes);
   void Close();
-  bool IsOpen() const { return file_ != nullptr; }
+  bool IsOpen() const { return file_ != nullptr || inMemory_; }
 
   // True at the physical end or at byte 26.
   bool Eof();
@@ -93,6 +95,8 @@ class TextFile {
   int Peek();
   int Next();
   std::FILE* file_ = nullptr;
+  bool inMemory_ = false;  // reading bytes_ instead of file_
+  std::string bytes_;
   bool ended_ = false;  // met byte 26 or a read error
   long long read_ = 0;  // bytes taken so far
 };

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "scores/high_score_list.h"
 
@@ -25,6 +26,8 @@ void MakeDateText();
 // The file's ten places (missing or unreadable places are empty). opened,
 // when given, tells whether the file could be opened for reading.
 HighScoreList ReadHighScoreList(const std::string& path, bool* opened = nullptr);
+// The ten places of a file's bytes.
+HighScoreList HighScoreListOf(std::string_view bytes);
 // Puts one result into the list with the tie and shifting rules.
 void MergeHighScore(HighScoreList& list, int total, const std::string& date, const std::string& name);
 // Writes the list to a temporary file and renames it over path; false (and
@@ -38,9 +41,11 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 // bytes of the new list. -1 (the default) for normal writing.
 extern long HighScoreWriteFailAfter;
 
-// Merges the game's totals into the high-score file, of the players entered
-// only (player 2 is not when it is the computer or a recorded game, nor a
-// player who asked for hints), and shows the list.
+// Merges the game's totals into the high-score file, under its lock, and
+// shows the list; only the players entered go in (not player 2 when it is
+// the computer or a recorded game, nor a player who asked for hints). When
+// the file cannot be changed, one warning says why and the list is shown as
+// it would have been.
 void UpdateHighScores(std::array<bool, 2> entered = {true, true});
 
 }  // namespace quintgr

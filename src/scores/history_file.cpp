@@ -39,12 +39,12 @@ void AddToHistory(const HistoryPlace& place, const GameRecord& game) {
     warn("cannot make the folder \"" + place.folder + "\" for the game history");
     return;
   }
-  const platform::AppendResult added = platform::AppendToFile(
+  const platform::ChangeResult added = platform::AppendToFile(
       place.file, [&game](std::optional<char> last) { return HistoryAppendix(last, game); }, kHistoryCap);
-  if (added == platform::AppendResult::Unreadable) {
-    warn("the game history \"" + place.file + "\" cannot be read (or is over 64 MB) and is kept as it is");
-  } else if (added == platform::AppendResult::Failed) {
-    warn("cannot write the game history \"" + place.file + "\"");
+  if (added.change == platform::Change::Failed) {
+    warn("the game history \"" + place.file + "\" cannot be written (" + added.reason + ")");
+  } else if (added.change != platform::Change::Done) {
+    warn("the game history \"" + place.file + "\" is kept as it is (" + added.reason + ")");
   }
 }
 
