@@ -5,9 +5,9 @@
 // from the computer opponent's) a card at a time, with a progress line, so
 // the page never waits for it; each card's line, selected, draws the grid
 // at that moment in a small picture of its own, the player's cell and the
-// computer's marked. Also the players' record the program gives after each
-// game (?stats is not needed: it is always shown), and the Hint button of
-// ?hints, which types ? for the game.
+// computer's marked. Also each person's record, which the program gives at
+// the start and after each game, and the Hint button of ?hints, which types
+// ? for the game.
 import {blur, option} from './controls.js';
 import {pushKey} from './keys.js';
 

@@ -4,7 +4,6 @@
 #include "ai/review.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "game/splitmix.h"

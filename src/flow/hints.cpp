@@ -22,6 +22,18 @@ constexpr int kThinkStepMs = 10;
 // The outlined cell, column 0 when none is shown.
 int HintPlayer = 0, HintColumn = 0, HintRow = 0;
 
+// Waits for the work started last: in the window in short delays (the clock
+// running in mouse play), headless at once.
+void FinishWork(const HintSetup& setup) {
+  if (setup.thinksAside) {
+    while (!WorkDone()) {
+      Delay(kThinkStepMs);
+      if (MousePresent) UpdateClock(false);
+    }
+  }
+  AwaitWork();
+}
+
 }  // namespace
 
 void ShowHint(const HintSetup& setup) {
@@ -37,14 +49,10 @@ void ShowHint(const HintSetup& setup) {
   settings.level = ai::Level::Hard;
   settings.workPercent = setup.workPercent;
   settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
+  // The work before (the start-up's preparation) first, then the hint's.
+  FinishWork(setup);
   BeginChoosing(s, settings);
-  if (setup.thinksAside) {
-    while (!WorkDone()) {
-      Delay(kThinkStepMs);
-      if (MousePresent) UpdateClock(false);
-    }
-  }
-  AwaitWork();
+  FinishWork(setup);
   const ai::Cell cell = WorkAnswer();
   const bool empty = cell.column >= 1 && cell.column <= 5 && cell.row >= 1 && cell.row <= 5 &&
                      s.board[static_cast<std::size_t>(cell.column)][static_cast<std::size_t>(cell.row)] == 0;
