@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The page's controls below the picture: mouse or keyboard play, the
-// opponent, the deal, the sound and full screen, and a one-line hint that
+// opponent, the deal, hints, the sound and full screen, and a one-line hint that
 // follows what the game asks. They work through the page's address, the same
 // options a link carries (?no-mouse, ?computer=hard, ?deal=7, ?mute), so
 // that the address always opens the choice on the screen. A choice of play,
@@ -204,6 +204,13 @@ function setUp() {
     });
   }
 
+  // Hints (?hints): a new run, as they are the game's rule for the high scores.
+  const hints = $('hints');
+  hints.checked = option('hints') !== undefined;
+  hints.addEventListener('change', () => {
+    restartWith({hints: hints.checked ? null : undefined});
+  });
+
   const button = $('mute');
   showMute = () => {
     button.textContent = muted ? 'Sound off' : 'Sound on';
@@ -235,6 +242,8 @@ function setUp() {
     const picture = $('screen');
     if (document.activeElement !== picture) picture.focus({preventScroll: true});
   });
+  // The hints box keeps no focus, so the next key reaches the game.
+  hints.addEventListener('change', () => blur(hints));
 
   readChoices();
   $('screen').focus({preventScroll: true});

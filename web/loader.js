@@ -27,6 +27,7 @@ import {isMuted, mute, setHint, toggleFullscreen, whenRestarted} from './control
 import {asking, typingInPage} from './phone.js';
 import {belowPicture, wasRefused} from './challenges.js';
 import {news, say} from './game_news.js';
+import {showStats} from './review.js';
 import {attachGame} from './keys.js';
 import {attachPoints, pointsSource} from './points.js';
 
@@ -224,7 +225,8 @@ const page = {
   toggleFullscreen,
   asking,
   typingInPage,
-  belowPicture,
+  // The program's texts below the picture: the players' record apart.
+  belowPicture: (kind, text) => (kind === 'stats' ? showStats(text) : belowPicture(kind, text)),
   news,
 };
 

@@ -9,7 +9,8 @@
 // the page into /game, the current folder, so that the game names them as
 // the player knows them; the high-score file and the game history live in
 // /scores, which the browser keeps between visits. After each game the page
-// offers a challenge link for each person who played.
+// offers a challenge link (and a review) for each person who played, and
+// shows each person's record, as --stats prints it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -38,8 +39,11 @@
 #include "platform/render.h"
 #include "scores/high_scores.h"
 #include "scores/history_file.h"
+#include "scores/player_stats.h"
 
 namespace {
+
+constexpr char kHistoryFile[] = "/scores/quintgr.games";
 
 // A refused value is named in the console as the options say it, and below
 // the picture in words for the player, who may have come by a link (a
@@ -101,7 +105,18 @@ void NoSuchReplay(const quintgr::Settings& settings, const std::string& why) {
   platform::web::ShowRefusal(words);
 }
 
-// After each game, a challenge link for each person who played.
+// The players' record from the page's own history, below the picture.
+void ShowStats() {
+  std::vector<quintgr::GameRecord> games;
+  std::string error;
+  if (!quintgr::ReadHistory(kHistoryFile, games, error)) return;
+  std::vector<quintgr::PlayerStats> stats = quintgr::CountStats(games);
+  for (quintgr::PlayerStats& s : stats) s.name = platform::Cp437ToUtf8(s.name);
+  platform::web::ShowStats(quintgr::FormatStats(stats));
+}
+
+// After each game, a challenge link for each person who played, and the
+// record with that game in it.
 void OfferChallenges(const quintgr::GameRecord& game) {
   std::string lines;
   for (int p = 0; p < 2; ++p) {
@@ -110,6 +125,7 @@ void OfferChallenges(const quintgr::GameRecord& game) {
     lines += platform::Cp437ToUtf8(player.name) + "\t" + quintgr::EncodeGameCode(game.Player(p)) + "\n";
   }
   platform::web::ShowChallenges(lines);
+  ShowStats();
 }
 
 }  // namespace
@@ -171,13 +187,14 @@ int main() {
   // The run ends at once (by Halt: after the files' asynchronous loading a
   // return from main would not end it).
   if (!SettingsFromAddress(settings)) Halt(0);
-  settings.history = "/scores/quintgr.games";
+  settings.history = kHistoryFile;
   std::string error;
   if (!quintgr::FindReplay(settings, error)) {
     NoSuchReplay(settings, error);
     Halt(0);
   }
   quintgr::GameRecorded = OfferChallenges;
+  ShowStats();
   SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));

@@ -13,7 +13,7 @@ namespace quintgr {
 struct Point {
   int x, y;
 };
-constexpr int TitleBoxLeft = 200, TitleBoxTop = 0, TitleBoxRight = 440, TitleBoxBottom = 25;
+constexpr int kTitleBoxLeft = 200, kTitleBoxTop = 0, kTitleBoxRight = 440, kTitleBoxBottom = 25;
 
 Point CellOrigin(int player, int column, int row);
 void DrawBoardScreen();
@@ -23,6 +23,10 @@ void DrawCardInCell(int player, ImageIndex image, int column, int row);
 void PlaceCard(int player, ImageIndex image, int column, int row);
 void DrawScores(int player);
 void DrawCursor(int player, int column, int row);
+// The hint (--hints): a dotted yellow outline along the edge of an empty
+// cell (the background, 0, XORed with 14), clear of the keyboard cursor; a
+// second call erases it.
+void DrawHint(int player, int column, int row);
 
 // The keyboard cursor's picture, XORed onto a cell by DrawCursor.
 extern std::vector<std::uint8_t> CursorImage;

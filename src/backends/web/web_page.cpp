@@ -78,6 +78,7 @@ void News(std::string_view kind, const std::string& text) { qg_news(std::string(
 void ShowChallenges(const std::string& lines) { qg_below_picture("challenges", lines.c_str()); }
 void ShowNotice(const std::string& text) { qg_below_picture("notice", text.c_str()); }
 void ShowRefusal(const std::string& text) { qg_below_picture("refused", text.c_str()); }
+void ShowStats(const std::string& text) { qg_below_picture("stats", text.c_str()); }
 
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder) {
   qg_prepare_files(folder.c_str(), files.c_str(), filesFolder.c_str());

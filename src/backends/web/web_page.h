@@ -74,6 +74,8 @@ void ShowNotice(const std::string& text);
 // A challenge or replay that cannot be played, in words for the player: the
 // page offers a fresh game beside it.
 void ShowRefusal(const std::string& text);
+// The players' record (the program's text), in a place of its own below them.
+void ShowStats(const std::string& text);
 
 // Mounts the browser's storage on folder, loads what it holds there, and
 // writes each of the files named (separated by '\n'), which the page has
