@@ -13,11 +13,11 @@
 namespace deck {
 
 // The card file's sizes, as the game reads them.
-constexpr int kCardWidth = quintgr::PictureWidth;
-constexpr int kCardHeight = quintgr::PictureHeight;
-constexpr int kPictureCount = quintgr::PictureCount;
-constexpr int kRecordBytes = quintgr::PictureRecordBytes;
-constexpr int kDeckBytes = quintgr::CardFileBytes;
+constexpr int kCardWidth = quintgr::kPictureWidth;
+constexpr int kCardHeight = quintgr::kPictureHeight;
+constexpr int kPictureCount = quintgr::kPictureCount;
+constexpr int kRecordBytes = quintgr::kPictureRecordBytes;
+constexpr int kDeckBytes = quintgr::kCardFileBytes;
 
 // Record numbers follow the game's picture index: (suit - 1) * 13 + rank - 1
 // for rank 2..14 (14 the ace) and suit 1 clubs, 2 diamonds, 3 hearts, 4 spades.
