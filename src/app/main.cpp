@@ -53,12 +53,13 @@ void (*NextExitProc)() = nullptr;
 void ShowMessagesInABox() {
   ExitProc = NextExitProc;
   const std::string fatal = platform::TakeFatal();
-  const std::vector<std::string> warnings = platform::TakeWarnings();
+  std::size_t given = 0;
+  const std::vector<std::string> warnings = platform::TakeWarnings(&given);
   if (fatal.empty() && warnings.empty()) return;
   constexpr std::size_t kShown = 12;
   std::string text = fatal.empty() ? "" : fatal + (warnings.empty() ? "" : "\n\n");
   for (std::size_t i = 0; i < warnings.size() && i < kShown; ++i) text += (i ? "\n" : "") + warnings[i];
-  if (warnings.size() > kShown) text += "\n(and " + std::to_string(warnings.size() - kShown) + " more)";
+  if (given > kShown) text += "\n(and " + std::to_string(given - kShown) + " more)";
   platform::SetBackend(nullptr);  // our window closes first
   platform::ShowMessageBox(fatal.empty() ? platform::BoxKind::Warning : platform::BoxKind::Error, "Quintagridell",
                            text);

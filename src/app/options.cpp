@@ -194,7 +194,7 @@ constexpr OptionRow kOptions[] = {
      }},
     {"games", Form::MaybeValue, "N",
      "print the last N games of the history (default 10) and\n"
-     "exit: number, date, each player's name, total and code",
+     "exit: number, date, each player's name, total and code,\nthe deal",
      false,
      [](std::string_view v, Settings& s, std::string& error) {
        int n = 0;

@@ -18,6 +18,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 #include "screens/board_screen.h"
 
 namespace quintgr {
@@ -25,13 +26,7 @@ namespace quintgr {
 
 namespace {
 
-constexpr std::uint8_t EscapeKey = 27;
-constexpr std::uint8_t EnterKey = 13;
-constexpr std::uint8_t SpaceKey = 32;
-constexpr std::uint8_t UpKey = 72;
-constexpr std::uint8_t DownKey = 80;
-constexpr std::uint8_t LeftKey = 75;
-constexpr std::uint8_t RightKey = 77;
+namespace keycode = platform::keycode;
 
 bool CellIsEmpty(int column, int row) {
   return Board[static_cast<std::size_t>(CurrentPlayer)][static_cast<std::size_t>(column)][static_cast<std::size_t>(row)] ==
@@ -52,7 +47,7 @@ void Beep() { Write('\a'); }
 void PickCellByMouse() {
   do {
     ClickWait(PointerX, PointerY, LeftButton, RightButton, LastKey);
-    if (LastKey == EscapeKey || (LeftButton == 1 && RightButton == 1)) {
+    if (LastKey == keycode::kEscape || (LeftButton == 1 && RightButton == 1)) {
       CloseGraph();
       Halt(0);
     }
@@ -83,23 +78,23 @@ void PickCellByKeys() {
     LastKey = ReadKey();
     if (LastKey == 0) LastKey = ReadKey();
     switch (LastKey) {
-      case UpKey:
+      case keycode::kUp:
         CellRow = StepBack(CellRow);
         break;
-      case DownKey:
+      case keycode::kDown:
         CellRow = StepOn(CellRow);
         break;
-      case LeftKey:
+      case keycode::kLeft:
         CellColumn = StepBack(CellColumn);
         break;
-      case RightKey:
+      case keycode::kRight:
         CellColumn = StepOn(CellColumn);
         break;
-      case EscapeKey:
+      case keycode::kEscape:
         if (AskQuit()) Halt(0);  // the prompt has closed graphics
         break;
-      case EnterKey:
-      case SpaceKey:
+      case keycode::kEnter:
+      case keycode::kSpace:
         if (CellIsEmpty(CellColumn, CellRow)) {
           CellChosen = true;
         } else {

@@ -12,6 +12,7 @@
 #include "platform/crt.h"
 #include "platform/dos.h"
 #include "platform/graph.h"
+#include "platform/keys.h"
 
 namespace quintgr {
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr int kReplayCardMs = 1000;
 constexpr int kReplayStepMs = 50;
-constexpr std::uint8_t EscapeKey = 27;
 
 void PickRecordedCell(const GamePlan& plan, int player) {
   const Placements& cells = plan.replay ? plan.replay->players[static_cast<std::size_t>(player)].cells
@@ -45,7 +45,7 @@ void ReplayPause() {
     if (KeyPressed()) {
       const std::uint8_t key = ReadKey();
       if (key == 0) ReadKey();
-      if (key == EscapeKey) {
+      if (key == platform::keycode::kEscape) {
         CloseGraph();
         Halt(0);
       }

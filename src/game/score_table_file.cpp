@@ -20,6 +20,7 @@
 #include <cctype>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "game/hands.h"
 #include "platform/host_files.h"
@@ -125,6 +126,17 @@ ScoreTableLoad::Note StrayNumberNote(const std::string& line, int number, const 
   return {number, "the number " + Quoted(line) + " follows no hand's name and is not used"};
 }
 
+// Keeps a note, up to kMaxNotes; the rest are only counted (a huge file of
+// stray lines costs no memory).
+void Note(ScoreTableLoad& noted, ScoreTableLoad::Note note) {
+  constexpr std::size_t kMaxNotes = 20;
+  if (noted.notes.size() < kMaxNotes) {
+    noted.notes.push_back(std::move(note));
+  } else {
+    ++noted.notesLeftOut;
+  }
+}
+
 }  // namespace
 
 std::optional<int> ReadScoreValue(TextFile& file) { return ValueOf(file.ReadLine(MaxLine)); }
@@ -176,24 +188,28 @@ ScoreTableLoad LoadScoreTable(const std::string& fileName) {
         ScoreTable[static_cast<std::size_t>(entry)] = static_cast<std::uint8_t>(*value);
         taken = true;
       } else {
-        noted.notes.push_back(ValueNote(entry, valueLine, lineNumber, nameLine));
+        Note(noted, ValueNote(entry, valueLine, lineNumber, nameLine));
       }
       before = valueLine;
     } else {
-      if (IsNumber(line)) noted.notes.push_back(StrayNumberNote(line, lineNumber, before));
+      if (IsNumber(line)) Note(noted, StrayNumberNote(line, lineNumber, before));
       before = line;
     }
     line = ReadNoting(file, noted, lineNumber);
   }
   // The last line is never examined: a name there has no number after it.
   if (const int entry = KeyOf(line); entry >= 0) {
-    noted.notes.push_back({lineNumber, std::string(CategoryLabels[static_cast<std::size_t>(entry)]) +
-                                           " is the last line, with no number after it; it keeps " +
-                                           std::to_string(ScoreTable[static_cast<std::size_t>(entry)])});
+    Note(noted, {lineNumber, std::string(CategoryLabels[static_cast<std::size_t>(entry)]) +
+                                 " is the last line, with no number after it; it keeps " +
+                                 std::to_string(ScoreTable[static_cast<std::size_t>(entry)])});
   } else if (IsNumber(line)) {
-    noted.notes.push_back(StrayNumberNote(line, lineNumber, before));
+    Note(noted, StrayNumberNote(line, lineNumber, before));
   }
   file.Close();
+  if (noted.notesLeftOut > 0) {
+    noted.notes.push_back({0, "has " + std::to_string(noted.notesLeftOut) + " more line" +
+                                  (noted.notesLeftOut == 1 ? "" : "s") + " not used as written"});
+  }
   if (!taken && noted.notes.empty()) {
     noted.notes.push_back({0, "holds no points (a hand's name, then its number on the next line); the built-in "
                               "points are used"});

@@ -3,6 +3,7 @@
 // value line that replaces that category's points.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,7 +25,8 @@ struct ScoreTableLoad {
     int line = 0;
     std::string text;
   };
-  std::vector<Note> notes;
+  std::vector<Note> notes;  // at most 20, then one that counts the rest
+  std::uintmax_t notesLeftOut = 0;
 };
 
 // The warning line of a note: "points file "NAME", line N: TEXT".

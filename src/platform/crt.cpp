@@ -15,6 +15,7 @@
 
 #include "platform/backend.h"
 #include "platform/dos.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 
 using platform::TheBackend;
@@ -22,11 +23,11 @@ using platform::TheMachine;
 
 namespace {
 
+// The console's control characters as written; the keys read are in keys.h.
 constexpr std::uint8_t kBell = 7;
 constexpr std::uint8_t kBackspace = 8;
 constexpr std::uint8_t kLineFeed = 10;
 constexpr std::uint8_t kCarriageReturn = 13;
-constexpr std::uint8_t kEscape = 27;
 constexpr std::size_t kLineInputLimit = 126;
 
 platform::TextCell& CellAt(platform::TextScreen& t, int column, int row) {
@@ -157,14 +158,14 @@ std::string ReadLn() {
       NextKey(platform::Request::LineInput);  // the second code of an extended key
       continue;
     }
-    if (key == kCarriageReturn) {
+    if (key == platform::keycode::kEnter) {
       Put(kCarriageReturn);
       Put(kLineFeed);
       TheMachine().Changed();
       return line;
     }
-    if (key == kBackspace || key == kEscape) {
-      std::size_t count = key == kBackspace ? std::min<std::size_t>(line.size(), 1) : line.size();
+    if (key == platform::keycode::kBackspace || key == platform::keycode::kEscape) {
+      std::size_t count = key == platform::keycode::kBackspace ? std::min<std::size_t>(line.size(), 1) : line.size();
       for (std::size_t i = 0; i < count; ++i) {
         EraseBack();
         line.pop_back();

@@ -7,6 +7,7 @@
 // is over.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,9 @@ namespace platform {
 // Writes "quintgr: " + text to standard error and keeps it.
 void Warn(std::string_view text);
 // The warnings given since the start (or the last TakeWarnings), oldest
-// first; the list is emptied.
-std::vector<std::string> TakeWarnings();
+// first, the first 100 of them (the rest are only counted); given, when
+// not null, gets how many there were. The list is emptied.
+std::vector<std::string> TakeWarnings(std::size_t *given = nullptr);
 
 // A message that ends the program (a card file that cannot be used, no
 // graphics, a bad command line), as its caller wrote it to the console: kept

@@ -274,37 +274,63 @@ TEST_F(Challenge, TheSameCodePlaysTheSameGameInTheWindow) {
   EXPECT_EQ(fromWindow[7], fromHeadless[7]) << "Ann's game, as Cy's recorded opponent";
 }
 
-TEST_F(Challenge, MistypedCodesAndMissingGamesAreRefusedAndNothingIsWritten) {
+TEST_F(Challenge, MistypedCodesMissingGamesAndClashesAreRefusedAndNothingIsWritten) {
   const std::string before = e2e::ReadFile(dir_ + "/games.txt");
   const std::string scores = e2e::ReadFile(dir_ + "/quintgr.hi");
   std::string typo = listed_[6];
   typo[typo.size() / 2] = typo[typo.size() / 2] == 'A' ? 'B' : 'A';
-  const std::vector<std::string> bad[] = {
-      {"--against=" + typo},
-      {"--against=" + listed_[6].substr(1)},
-      {"--against=" + listed_[6] + "="},
-      {"--against="},
-      {"--replay=" + typo},
-      {"--replay=2"},
-      {"--replay=0"},
-      {"--against=" + listed_[6], "--computer"},
-      {"--against=" + listed_[6], "--deal=5"},
-      {"--replay=1", "--against=" + listed_[6]},
-      {"--games=0"},
-      {"--deal=tomorrow"},
+  const std::string notACode = "bad value for --against: not a valid game code";
+  // Each run has --history=DIR/games.txt before these; the message begins
+  // the first line of standard error, after "quintgr: ".
+  const struct {
+    std::vector<std::string> args;
+    std::string message;
+  } bad[] = {
+      {{"--against=" + typo}, notACode},
+      {{"--against=" + listed_[6].substr(1)}, notACode},
+      {{"--against=" + listed_[6] + "="}, notACode},
+      {{"--against="}, "option --against needs a value: --against=CODE"},
+      {{"--replay=" + typo}, "bad value for --replay: not a valid game code"},
+      {{"--replay=2"}, "--replay=2: the game history \"" + dir_ + "/games.txt\" holds 1 game"},
+      {{"--replay=0"}, "bad value for --replay: \"0\" (a game number from 1, the last game played, or a game code)"},
+      {{"--games=0"}, "bad value for --games: \"0\" (a whole number from 1)"},
+      {{"--deal=tomorrow"}, "bad value for --deal: \"tomorrow\" (a whole number from 1 to 2147483647, or today)"},
+      // Every pair of options that exclude each other.
+      {{"--replay=1", "--against=" + listed_[6]}, "--replay and --against cannot be used together"},
+      {{"--replay=1", "--computer"}, "--replay and --computer cannot be used together"},
+      {{"--replay=" + listed_[6], "--deal=5"}, "--replay and --deal cannot be used together"},
+      {{"--against=" + listed_[6], "--computer"}, "--against and --computer cannot be used together"},
+      {{"--against=" + listed_[6], "--deal=today"}, "--against and --deal cannot be used together"},
+      {{"--no-history"}, "--history and --no-history cannot be used together"},
   };
-  for (const std::vector<std::string>& args : bad) {
+  for (const auto& c : bad) {
+    SCOPED_TRACE(c.args[0]);
     std::vector<std::string> argv = {e2e::QuintgrPath(), "--headless", history_};
-    argv.insert(argv.end(), args.begin(), args.end());
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
     const e2e::RunResult r = e2e::RunCommand(dir_, argv);
-    EXPECT_EQ(r.exitCode, 2) << args[0];
-    EXPECT_EQ(r.err.rfind("quintgr: ", 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "") << args[0];
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')).rfind("quintgr: " + c.message, 0), 0u) << r.err;
+    EXPECT_EQ(r.out, "");
   }
-  const e2e::RunResult typed = e2e::RunCommand(dir_, {e2e::QuintgrPath(), "--headless", "--against=" + typo});
-  EXPECT_NE(typed.err.find("not a valid game code"), std::string::npos) << typed.err;
   EXPECT_EQ(e2e::ReadFile(dir_ + "/games.txt"), before);
   EXPECT_EQ(e2e::ReadFile(dir_ + "/quintgr.hi"), scores);
+}
+
+TEST_F(Challenge, EscEndsAReplayAtOnce) {
+  for (const bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "keyboard");
+    std::string script;
+    for (int k = 0; k < 3; ++k) script += mouse ? "click 10 10\n" : "key Space\n";
+    script += "shot before\nkey Esc\n";
+    std::vector<std::string> args = {history_, "--replay=1"};
+    if (!mouse) args.insert(args.begin(), "--no-mouse");
+    const e2e::RunResult r = e2e::RunGame(dir_, args, script);
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.log;
+    EXPECT_TRUE(e2e::FileExists(dir_ + "/before.png")) << "the replay was running";
+    EXPECT_EQ(e2e::Count(r.log, "tone "), 0) << "no end notice:\n" << r.log;
+    EXPECT_TRUE(r.log.ends_with("mode text\nexit 0\n")) << r.log;
+    std::filesystem::remove(dir_ + "/before.png");
+  }
 }
 
 TEST_F(Challenge, DamagedHistoryLinesAreSkippedWithAWarningAndKept) {

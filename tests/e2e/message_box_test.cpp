@@ -74,6 +74,19 @@ TEST(MessageBox, WithoutATerminalTheFatalMessageAndTheWarningsAreShownInABox) {
   }
 }
 
+TEST(MessageBox, ManyWarningsAreCutShortInTheBox) {
+  // 30 numbers that follow no name: 20 warnings and one that counts the rest.
+  const std::string dir = BrokenGameDir();
+  std::string stray;
+  for (int k = 0; k < 30; ++k) stray += "7\r\n";
+  e2e::WriteFile(dir + "/quintgr.ini", stray);
+  const BoxRun run = Quintgr(dir, {"--mute"}, {"QUINTGR_NO_MESSAGE_BOX"});
+  EXPECT_EQ(e2e::Count(run.result.err, "\nquintgr: points file"), 20) << run.result.err;
+  const std::vector<std::string> lines = e2e::SplitLines(run.box);
+  ASSERT_EQ(lines.size(), 18u) << run.box;  // kind, title, fatal, a blank, 12 warnings, "more", the end
+  EXPECT_EQ(lines[16], "(and 9 more)");
+}
+
 TEST(MessageBox, ARunWithNothingToSayShowsNoBox) {
   // A refused replay ends the program before a window with a message: one
   // box; a missing card file too; --help and --games never.

@@ -568,6 +568,22 @@ finish
             "(not even a space may follow it); Royal Flush keeps 35\n\n");
 }
 
+// A --scale that does not fit the screen (1280x1024 here) gives the largest
+// window that does, and says so.
+TEST(Window, AScaleBeyondTheScreenSaysWhatTheWindowBecame) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = e2e::MakeGameDirWithPoints("window-scale");
+  const WindowRun run = RunInWindow(dir, R"sh(
+start --mute --scale=3
+eval "$(xdotool getwindowgeometry --shell "$WID")"
+echo "size ${WIDTH}x$HEIGHT"
+finish
+)sh");
+  ASSERT_TRUE(run.driver.out.ends_with("exit=0\n")) << run.driver.out << run.driver.err << run.err;
+  EXPECT_NE(run.driver.out.find("size 1280x960\n"), std::string::npos) << run.driver.out;
+  EXPECT_EQ(run.err, "quintgr: --scale=3 does not fit the screen (1280x1024 usable); the window is 2 times 640x480\n");
+}
+
 // A drive step that fails (a shot into a folder that is not there, a
 // question about a window that is not there inside a command substitution)
 // ends the drive at once with the step, its exit code and its error output,

@@ -265,6 +265,12 @@ TEST_F(ScoreTableFileTest, NotesNameEachLineNotUsedAsWritten) {
   }
   EXPECT_EQ(ScoreTableWarning("p.ini", {3, "x"}), "points file \"p.ini\", line 3: x");
   EXPECT_EQ(ScoreTableWarning("p.ini", {0, "holds no points"}), "points file \"p.ini\" holds no points");
+  // A file of many stray lines gives twenty notes and one that counts the rest.
+  std::string stray;
+  for (int k = 0; k < 1000; ++k) stray += "7\r\n";
+  const ScoreTableLoad many = LoadScoreTable(Fixture(stray));
+  ASSERT_EQ(many.notes.size(), 21u);
+  EXPECT_EQ(many.notes[20].text, "has 980 more lines not used as written");
   // A file that cannot be read is said too.
   EXPECT_NE(LoadScoreTable(dir_).notes.at(0).text.find("cannot be read"), std::string::npos);
 }

@@ -177,6 +177,13 @@ Shot LoadShot(const std::string& path) {
   return shot;
 }
 
+void Shot::Refuse(int x, int y) const {
+  if (index.size() != 640u * 350u) {
+    throw std::logic_error("no screen to look at: " + (error.empty() ? std::string("no screen file read") : error));
+  }
+  throw std::logic_error("(" + std::to_string(x) + ", " + std::to_string(y) + ") is off the 640x350 screen");
+}
+
 bool SameCard(const Shot& s, int x1, int y1, int x2, int y2) {
   bool blank = true;
   for (int y = 0; y < 55; ++y) {

@@ -63,7 +63,16 @@ struct Shot {
   std::vector<int> index;  // per pixel, row by row; -1 for a colour outside the palette
   std::string error;       // why the file could not be read; empty when it was
   std::string title;       // the window's title the file carries, "" for the plain one
-  int At(int x, int y) const { return index[static_cast<std::size_t>(y * 640 + x)]; }
+  // The pixel's colour index. A screen file that was never read (the
+  // program ended before the shot, say) or a point off the screen throws
+  // std::logic_error with the reason, which fails the test that asked.
+  int At(int x, int y) const {
+    if (index.size() != 640u * 350u || x < 0 || x >= 640 || y < 0 || y >= 350) Refuse(x, y);
+    return index[static_cast<std::size_t>(y * 640 + x)];
+  }
+
+ private:
+  [[noreturn]] void Refuse(int x, int y) const;
 };
 Shot LoadShot(const std::string& path);
 // Whether the 50x55 card pictures at (x1, y1) and (x2, y2) are the same and
