@@ -34,8 +34,7 @@ if [ -n "$only" ] && [[ ! " ${targets[*]} " =~ " $only " ]]; then
 fi
 
 mkdir -p build-fuzz/crashes
-if ! { CXX=clang++ CC=clang cmake -S . -B build-fuzz -DQUINTGR_FUZZ=ON -DQUINTGR_SDL=OFF \
-         -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+if ! { cmake --preset fuzz &&  # clang, -DQUINTGR_FUZZ=ON, no window
        cmake --build build-fuzz -j"$(nproc)" --target fuzz quintgr-deck; } >build-fuzz/build.log 2>&1; then
   echo "fuzz: the build failed:"
   tail -n 40 build-fuzz/build.log

@@ -29,11 +29,9 @@ def allowed(src, dst):
     if dst.startswith("backends/"):
         # Backends share backends/shared; the factory (backends) makes any
         # of them; the program (app) asks the factory; the browser's entry,
-        # which has no factory, installs the page's backend itself, and in
-        # the browser the computer's work (flow) reaches the page's worker
-        # through the web backend.
+        # which has no factory, installs the page's backend itself.
         return ((src.startswith("backends/") and dst == "backends/shared") or src == "backends"
-                or (src in ("app", "flow") and dst == "backends/web"))
+                or (src == "app" and dst == "backends/web"))
     if dst == "backends":
         return src == "app"
     if src.startswith("backends"):

@@ -13,7 +13,7 @@ jobs="${QUINTGR_JOBS:-$(nproc)}"
 
 bash tools/lint_web.sh
 
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUINTGR_WERROR=ON >/dev/null
+cmake --preset plain >/dev/null          # build-test: RelWithDebInfo, warnings as errors
 cmake --build build-test -j"$jobs"
 (cd build-test && ctest --output-on-failure -j"$jobs")
 
@@ -21,7 +21,7 @@ cmake --build build-test -j"$jobs"
 bash tools/web.sh
 /usr/bin/python3 tests/web/browser_test.py build-web/site build-test/quintgr
 
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DQUINTGR_SANITIZE=ON >/dev/null
+cmake --preset sanitize >/dev/null       # build-asan: Debug, -DQUINTGR_SANITIZE=ON
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1

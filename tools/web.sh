@@ -17,7 +17,7 @@ bash tools/deps.sh
 jobs="${QUINTGR_JOBS:-$(nproc)}"
 [ "$jobs" -gt 8 ] && jobs=8
 
-cmake -S . -B build-web/host -DCMAKE_BUILD_TYPE=Release -DQUINTGR_SDL=OFF >/dev/null
+cmake --preset web-host >/dev/null  # build-web/host: Release, no window
 cmake --build build-web/host -j"$jobs" --target quintgr-fontgen default_deck quintgr-icon ai_values
 fonts=/usr/share/consolefonts
 mkdir -p build-web/host/generated
@@ -30,12 +30,10 @@ if [ ! -s "$icons/512x512/quintgr.png" ] || [ build-web/host/quintgr-icon -nt "$
   build-web/host/quintgr-icon "$icons" 32 180 192 512
 fi
 
-# Debian's emscripten runs its JavaScript optimizer on Debian's own Node modules.
+# Debian's emscripten runs its JavaScript optimizer on Debian's own Node
+# modules. The preset takes emscripten's toolchain and the files above.
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=MinSizeRel -DQUINTGR_WERROR=ON \
-  -DQG_FONT_CPP="$PWD/build-web/host/generated/font_data.cpp" -DQG_DECK="$PWD/build-web/host/cards.tpg" -DQG_ICONS="$PWD/$icons" \
-  -DQG_VALUES="$PWD/build-web/host/quintgr.values" \
-  2>&1 >/dev/null | { grep -v '^configure: ' >&2 || true; }
+cmake --preset web >/dev/null
 cmake --build build-web -j"$jobs"
 
 # The precompressed copies, remade when the file is newer; none for a file

@@ -21,10 +21,13 @@ mergeInto(LibraryManager.library, {
   qg_ai_post__deps: ['$qgAi'],
   qg_ai_post: function (request, size, what) {
     const ai = qgAi;
-    const failed = (why) => {
+    // The page words it (loader.js): the file as the player knows it, never
+    // the runtime's text, which goes to the console.
+    const failed = (why, file) => {
+      if (ai.state === -1) return;
       ai.state = -1;
-      console.error('quintgr: the computer cannot play: ' + why);
-      if (Module.page) Module.page.status('The computer cannot play: ' + why + '.', true);
+      console.error('quintgr: the computer cannot play: ' + (file ? file + ': ' : '') + why);
+      if (Module.page) Module.page.computerFailed(file, why);
     };
     if (!ai.started) {
       ai.started = true;
@@ -33,7 +36,11 @@ mergeInto(LibraryManager.library, {
         ai.worker.onmessage = (e) => {
           const m = e.data;
           if (m.failed) {
-            failed(m.failed);
+            failed(m.failed, m.file);
+            return;
+          }
+          if (m.missingValues) {
+            if (Module.page) Module.page.computerFailed('quintgr.values', m.missingValues);
             return;
           }
           // A points table being learned: round of rounds, for the progress line.
@@ -56,14 +63,14 @@ mergeInto(LibraryManager.library, {
         };
         ai.worker.onerror = (e) => {
           e.preventDefault();
-          failed('its files (ai_worker.js, quintgr-ai.js) could not be loaded');
+          failed('it is missing or unreadable', 'ai_worker.js');
         };
       } catch (e) {
         ai.worker = null;
       }
     }
     if (!ai.worker) {
-      failed('this browser has no Web Workers');
+      failed('this browser has no Web Workers', null);
       return;
     }
     if (ai.state === -1) return;

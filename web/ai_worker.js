@@ -3,8 +3,10 @@
 // instance of the engine (quintgr-ai.js and .wasm), sharing no memory with
 // the game, so any static server will do. The game's link (ai_link.js)
 // sends {request: bytes, values: whether the request wants the values file}
-// and hears back {answer: bytes} or {failed: text}, and while a points table
-// is learned {learning: [round, rounds]} after each round. The bytes are the
+// and hears back {answer: bytes} or {failed: text, file: the file missing, if
+// that is why}; while a points table is learned {learning: [round, rounds]}
+// after each round, and {missingValues: reason} first when it is the built-in
+// table because its values file could not be had. The bytes are the
 // computer's messages (src/ai/message.h), handed to the engine as they
 // are. The built-in table's line values come as the data file
 // quintgr.values, fetched only here, only when the computer plays; any other
@@ -15,20 +17,49 @@
 /* global learnInWorkers, serveLearner */
 'use strict';
 
-importScripts('quintgr-ai.js', 'ai_learn.js');
+// A file of the computer that cannot be had: named to the page, with the
+// reason in words (the server's answer), never the runtime's own text.
+class MissingFile extends Error {
+  constructor(file, reason) {
+    super(file + ': ' + reason);
+    this.file = file;
+    this.reason = reason;
+  }
+}
+const answered = (response) => 'the server answered ' + response.status + ' ' + response.statusText;
+async function fetchOk(file) {
+  let response;
+  try {
+    response = await fetch(file);
+  } catch (e) {
+    throw new MissingFile(file, 'the server did not answer');
+  }
+  if (!response.ok) throw new MissingFile(file, answered(response));
+  return response;
+}
+const tellMissing = (e) => postMessage({failed: e.reason, file: e.file});
+
+for (const script of ['quintgr-ai.js', 'ai_learn.js']) {
+  try {
+    importScripts(script);
+  } catch (e) {
+    tellMissing(new MissingFile(script, 'it is missing or unreadable'));
+    throw e;
+  }
+}
 
 let engine = null;
 let values = null;  // the values file's bytes once fetched (empty when it cannot be had)
+let valuesMissing = '';  // why not, in words
 
 async function valuesFile() {
   if (values) return values;
   try {
-    const response = await fetch('quintgr.values');
-    if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
-    values = new Uint8Array(await response.arrayBuffer());
+    values = new Uint8Array(await (await fetchOk('quintgr.values')).arrayBuffer());
   } catch (e) {
     // Without the file the values are learned here, which takes a few seconds.
-    console.warn('quintgr: cannot fetch quintgr.values (' + (e.message || e) + '); learning the values instead');
+    valuesMissing = e.reason || 'it could not be read';
+    console.warn('quintgr: cannot fetch quintgr.values (' + valuesMissing + '); learning the values instead');
     values = new Uint8Array(0);
   }
   return values;
@@ -81,6 +112,7 @@ async function handle(message) {
     const file = message.values ? await valuesFile() : new Uint8Array(0);
     const table = toLearn(message.request, file);
     if (table) {
+      if (message.values) postMessage({missingValues: valuesMissing || 'it is damaged or of another version'});
       await learnInWorkers(engine, table, (round, rounds) => postMessage({learning: [round, rounds]}));
       learned.add(table.join(','));
     }
@@ -92,10 +124,29 @@ async function handle(message) {
 
 // Messages are handled one at a time, in order, once the engine is ready.
 let busy = Promise.resolve();
-const ready = QuintgrAi().then((m) => { engine = m; }, (e) => {
-  postMessage({failed: 'the engine quintgr-ai.wasm could not be loaded (' + ((e && e.message) || e) + ')'});
-  throw e;
+// The engine's wasm is fetched here, so that a missing one is told by the
+// server's answer; the engine waits for it.
+const ready = new Promise((resolve, reject) => {
+  QuintgrAi({
+    instantiateWasm: (imports, receive) => {
+      fetchOk('quintgr-ai.wasm')
+        .then((response) => response.arrayBuffer())
+        .then((bytes) => WebAssembly.instantiate(bytes, imports).catch(() => {
+          throw new MissingFile('quintgr-ai.wasm', 'it is damaged');
+        }))
+        .then((result) => receive(result.instance, result.module), (e) => {
+          tellMissing(e);
+          reject(e);
+        });
+      return {};
+    },
+  }).then((m) => {
+    engine = m;
+    resolve();
+  }, reject);
 });
+ready.catch(() => {});  // told above
 onmessage = (e) => {
-  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data) : handle(e.data)));
+  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data) : handle(e.data)))
+    .catch(() => {});  // the page was told
 };

@@ -6,19 +6,27 @@
 // then the module quintgr.js starts the program. The page hands the program
 // one object, its module option `page`: what the page's link (page_lib.js,
 // ai_link.js) calls, among it fetched(), from which the program takes the
-// two data files. A file that cannot be fetched is named on the page as the
-// player knows it; opened from file://, where a browser fetches nothing,
-// file_page.js says to serve the folder over http instead. The service
-// worker (sw.js) keeps the site for offline play.
+// two data files (quintgr.ini being the points the player chose, points.js).
+// A progress line counts the program's bytes while it loads, and the rounds
+// while the computer learns a points table. A file that cannot be fetched,
+// the computer's too, is named on the page as the player knows it, with the
+// server's answer and what still works, never the runtime's own text;
+// opened from file://, where a browser fetches nothing, file_page.js says to
+// serve the folder over http instead. The service worker (sw.js) keeps the
+// site for offline play; a new build waiting is offered below the picture.
 //
 // The page's entry module: it imports the other page scripts.
 import {isMuted, mute, toggleFullscreen} from './controls.js';
 import {asking, typingInPage} from './phone.js';
 import {belowPicture} from './challenges.js';
 import {attachGame} from './keys.js';
+import {attachPoints, pointsSource} from './points.js';
 
 const $ = (id) => document.getElementById(id);
-const DATA_FILES = ['cards.tpg', 'quintgr.ini'];
+// The points file the program reads as quintgr.ini (points.js): a file of the
+// site, or the player's own, kept in this browser.
+const points = pointsSource();
+const DATA_FILES = ['cards.tpg', ...(points.file ? [points.file] : [])];
 
 // --- Messages ----------------------------------------------------------
 
@@ -84,15 +92,17 @@ function counted(response) {
 
 // --- Fetching side by side ---------------------------------------------
 
-// name -> promise of a Response that is ok, rejected with a readable reason.
+// name -> promise of a Response that is ok, rejected with the reason in
+// words (the server's answer), never the runtime's own text.
 const fetches = {};
 function fetchFile(name) {
   if (!fetches[name]) {
     fetches[name] = fetch(name).then((response) => {
-      if (!response.ok) throw new Error(response.status + ' ' + response.statusText);
+      if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
       return response;
     }, (error) => {
-      throw new Error('the server did not answer (' + why(error) + ')');
+      console.warn('quintgr: fetching ' + name + ': ' + why(error));
+      throw new Error('the server did not answer');
     });
     fetches[name].catch(() => {});  // told where it is used, not as an unhandled rejection
   }
@@ -102,16 +112,46 @@ const wasm = fetchFile('quintgr.wasm').then(counted);
 wasm.catch(() => {});
 for (const name of DATA_FILES) fetchFile(name);
 
+// The files as the player knows them, and what still works without each.
+const KEPT = ' Your high scores and games stay kept in this browser.';
+const FILES = {
+  'quintgr.wasm': ['The game', 'Nothing can be played until it is back in the folder of this page.' + KEPT],
+  'quintgr.js': ['The game', 'Nothing can be played until it is back in the folder of this page.' + KEPT],
+  'cards.tpg': ['The deck of cards', 'The game cannot deal without it: nothing can be played until it is back ' +
+                'in the folder of this page.' + KEPT],
+};
+
 const reported = {};
 function missing(name, error) {
   if (reported[name]) return;
   reported[name] = true;
-  if (name === 'quintgr.ini') {
-    status('The points file quintgr.ini could not be loaded (' + why(error) + '); the usual points are in force.', true);
+  if (name === 'quintgr.ini' || name === 'american.ini') {
+    status((name === 'american.ini' ? 'The American points ' : 'The points file ') + name +
+           ' could not be loaded: ' + why(error) + '. The game plays with its built-in points (press a key to go on).', true);
     return;
   }
-  fail('The file ', {code: name}, ' could not be loaded: ' + why(error) + '. ' +
-          'It belongs in the folder of this page.');
+  const [what, still] = FILES[name] || ['The file', 'It belongs in the folder of this page.'];
+  fail(what + ' ', {code: name}, ' could not be loaded: ' + why(error) + '. ' + still);
+}
+
+// The computer's files (ai_link.js tells them): it plays on without them.
+const COMPUTER_FILES = {
+  'ai_worker.js': "The computer's program", 'ai_learn.js': "The computer's program",
+  'quintgr-ai.js': "The computer's engine", 'quintgr-ai.wasm': "The computer's engine",
+};
+function computerFailed(file, reason) {
+  if (file === 'quintgr.values') {
+    status("The computer's values quintgr.values could not be loaded: " + reason + '. ' +
+           'It learns the points itself, a few seconds, and may play otherwise than on the desktop.', true);
+    return;
+  }
+  const cannot = 'The computer cannot think: it places each card in the first free cell of its grid. ' +
+                 'A game between two players plays as always.';
+  if (file in COMPUTER_FILES) {
+    status(COMPUTER_FILES[file] + ' ' + file + ' could not be loaded: ' + reason + '. ' + cannot, true);
+  } else {
+    status('The computer stopped with an error. ' + cannot, true);
+  }
 }
 
 // --- The program ---------------------------------------------------------
@@ -125,20 +165,34 @@ $('screen').addEventListener('contextmenu', (e) => e.preventDefault());
 
 // What the program's side of the page calls (page_lib.js, ai_link.js).
 let saving = Promise.resolve();  // the last store of the high scores
+let learningSince = 0;
 const page = {
   status,
+  computerFailed,
   // The computer's worker has learned round of rounds of a points table.
   learning: (round, rounds) => {
-    $('screen').dataset.learned = round + '/' + rounds;
+    const canvas = $('screen');
+    canvas.dataset.learned = round + '/' + rounds;
+    // For the benchmark: how long the rounds took.
+    if (round === 0) learningSince = performance.now();
+    if (round === rounds) canvas.dataset.learnedMs = String(Math.round(performance.now() - learningSince));
     progress(round < rounds ? 'The computer is learning these points: ' + Math.round(100 * round / rounds) + ' %' : '');
   },
   // Bytes of a data file for the program, or null when it cannot be had.
-  fetched: (name) => fetchFile(name)
-    .then((response) => response.arrayBuffer())
-    .then((buffer) => new Uint8Array(buffer), (error) => {
-      missing(name, error);
-      return null;
-    }),
+  // quintgr.ini is the points chosen (points.js).
+  fetched: (name) => {
+    if (name === 'quintgr.ini') {
+      if (points.note) status(points.note, true);
+      if (points.bytes) return Promise.resolve(points.bytes);
+      name = points.file;
+    }
+    return fetchFile(name)
+      .then((response) => response.arrayBuffer())
+      .then((buffer) => new Uint8Array(buffer), (error) => {
+        missing(name, error);
+        return null;
+      });
+  },
   // The program has started: the loading line gives way to the controls.
   started: () => {
     if (!$('status').classList.contains('error')) status('');
@@ -164,12 +218,16 @@ const options = {
         : fallback();
       return streamed;
     }).then((result) => receive(result.instance, result.module), (error) => {
-      missing('quintgr.wasm', error);
+      // A response that came but does not compile is a damaged file.
+      missing('quintgr.wasm', error instanceof WebAssembly.CompileError || error instanceof WebAssembly.LinkError
+        ? new Error('it is damaged or of another build') : error);
     });
     return {};
   },
+  // The runtime's own words go to the console only.
   onAbort: (what) => {
-    fail('The game stopped with an error: ' + what + '. Reload the page to start again.');
+    console.error('quintgr: the game stopped: ' + what);
+    fail('The game stopped with an error and cannot go on. Reload the page to start again.' + KEPT);
   },
   onExit: () => {
     // The high scores are stored before the page offers a new run.
@@ -192,13 +250,38 @@ const options = {
 };
 
 import('./quintgr.js').then(
-  (program) => program.default(options).then(attachGame),
+  (program) => program.default(options).then((instance) => {
+    attachPoints(instance);
+    attachGame(instance);
+  }),
   () => missing('quintgr.js', new Error('it is missing or unreadable')));
 
-// Offline play: the service worker keeps the site once it has been seen.
+// Offline play: the service worker keeps the site once it has been seen. A
+// new build's worker waits while this page runs the old one; the page says a
+// new version is ready, and its reload button lets the new worker take over
+// (sw.js), then reloads.
+function offerUpdate(waiting) {
+  const box = $('update');
+  box.hidden = false;
+  $('update-reload').onclick = () => {
+    navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
+    waiting.postMessage('activate');
+  };
+}
 if ('serviceWorker' in navigator && window.isSecureContext) {
   window.addEventListener('load', () => {
-    navigator.serviceWorker.register('sw.js').catch((error) => {
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      // Only over a running version: the first install has nothing to replace.
+      if (!navigator.serviceWorker.controller) return;
+      if (registration.waiting) offerUpdate(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        if (!worker) return;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed') offerUpdate(worker);
+        });
+      });
+    }, (error) => {
       console.info('quintgr: no offline copy:', why(error));
     });
   });

@@ -279,6 +279,8 @@ mergeInto(LibraryManager.library, {
     for (const part of window.location.search.slice(1).split('&')) {
       if (!part) continue;
       const eq = part.indexOf('=');
+      // The page's own option: the points are handed over as quintgr.ini (points.js).
+      if (decode(eq < 0 ? part : part.slice(0, eq)) === 'points') continue;
       text += (eq < 0 ? decode(part) : decode(part.slice(0, eq)) + '=' + decode(part.slice(eq + 1))) + '\n';
     }
     const size = lengthBytesUTF8(text) + 1;

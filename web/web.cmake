@@ -10,7 +10,7 @@
 set(QG_SITE ${CMAKE_CURRENT_BINARY_DIR}/site)
 add_executable(quintgr src/app/web_main.cpp)
 target_link_libraries(quintgr PRIVATE qg_app qg_backend_web)
-target_compile_options(quintgr PRIVATE ${QG_WARNINGS})
+qg_flags(quintgr)
 target_compile_definitions(quintgr PRIVATE QUINTGR_VERSION="${QUINTGR_VERSION}")
 target_link_options(quintgr PRIVATE
   -Os
@@ -20,8 +20,8 @@ target_link_options(quintgr PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=16777216
   -sMODULARIZE=1 -sEXPORT_ES6=1 -sEXPORT_NAME=startQuintgr
-  -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer
-  -sEXPORTED_RUNTIME_METHODS=ccall
+  -sEXPORTED_FUNCTIONS=_main,_qg_page_key,_qg_pointer,_qg_check_points,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString
   -sASYNCIFY_IMPORTS=qg_wait,qg_prepare_files
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/page_lib.js"
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/web/ai_link.js"
@@ -38,7 +38,7 @@ target_compile_options(qg_ai_core PRIVATE -O3)
 target_compile_options(qg_ai PRIVATE -O3)
 add_executable(quintgr-ai src/ai/web_worker.cpp src/ai/web_learning.cpp)
 target_link_libraries(quintgr-ai PRIVATE qg_ai)
-target_compile_options(quintgr-ai PRIVATE ${QG_WARNINGS})
+qg_flags(quintgr-ai)
 target_link_options(quintgr-ai PRIVATE
   -O3
   -sENVIRONMENT=worker
@@ -51,7 +51,7 @@ set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
 foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
-             "web/loader.js=loader.js" "web/challenges.js=challenges.js" "web/keys.js=keys.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js" "web/ai_learn.js=ai_learn.js"
+             "web/loader.js=loader.js" "web/points.js=points.js" "data/american.ini=american.ini" "web/challenges.js=challenges.js" "web/keys.js=keys.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js" "web/ai_learn.js=ai_learn.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
              "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"

@@ -30,7 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr int AnyAttribute = 63;
+constexpr int kAnyAttribute = 63;
 
 bool IsAbsolute(const char* path) { return path && path[0] == '/'; }
 
@@ -49,7 +49,7 @@ std::string InFolder(const std::string& folder, const char* name) { return (fs::
 std::string UsersOrInstalled(const std::string& userFolder, const std::string& dataFolder, const char* name) {
   if (!userFolder.empty()) {
     std::string mine = InFolder(userFolder, name);
-    if (FindFirst(mine, AnyAttribute) == 0) return mine;
+    if (FindFirst(mine, kAnyAttribute) == 0) return mine;
   }
   return InFolder(dataFolder, name);
 }
@@ -94,8 +94,8 @@ std::string UserDataFolder() {
 
 FilePlaces FindFilePlaces() {
   const bool cardFileNamed = ParamCount() >= 1;
-  const bool hasPoints = FindFirst("quintgr.ini", AnyAttribute) == 0;
-  const bool gameFolder = hasPoints && FindFirst("cards.tpg", AnyAttribute) == 0;
+  const bool hasPoints = FindFirst("quintgr.ini", kAnyAttribute) == 0;
+  const bool gameFolder = hasPoints && FindFirst("cards.tpg", kAnyAttribute) == 0;
   const std::string dataFolder = InstalledDataFolder();
   if (dataFolder.empty()) return FilePlaces{};  // never installed: the game folder of old
   const FilePlaces installed = InstalledFilePlaces(dataFolder, UserDataFolder());

@@ -256,7 +256,10 @@ std::string OptionsHelp() {
   std::string text;
   for (const OptionRow& row : kOptions) {
     std::string left = "--" + std::string(row.name);
-    if (row.form == Form::Value) left += "=" + std::string(row.value);
+    if (row.form == Form::Value) {
+      left += '=';
+      left += row.value;
+    }
     if (row.form == Form::MaybeValue) left += "[=" + std::string(row.value) + "]";
     text += "  " + left;
     text += left.size() < kHelpColumn ? std::string(kHelpColumn - left.size(), ' ') : "\n" + indent;

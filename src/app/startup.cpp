@@ -37,12 +37,12 @@ namespace quintgr {
 
 namespace {
 
-constexpr std::size_t FileNameLimit = 80;
-constexpr int AnyAttribute = 63;
+constexpr std::size_t kFileNameLimit = 80;
+constexpr int kAnyAttribute = 63;
 
 std::string FileNameArgument(int n, std::string_view fallback) {
   std::string name = ParamCount() >= n ? ParamStr(n) : std::string(fallback);
-  if (name.size() > FileNameLimit) name.resize(FileNameLimit);
+  if (name.size() > kFileNameLimit) name.resize(kFileNameLimit);
   return name;
 }
 
@@ -100,7 +100,7 @@ void RunProgram(const Settings& settings) {
   }
 
   CardFileName = places.installed ? places.cardFile : FileNameArgument(1, "cards.tpg");
-  if (FindFirst(CardFileName, AnyAttribute) != 0) {
+  if (FindFirst(CardFileName, kAnyAttribute) != 0) {
     const std::string message = "Fatal Error - card file \"" + CardFileName + "\" not found(?)";
     ConsoleLine(message);
     platform::NoteFatal(message);
@@ -109,7 +109,7 @@ void RunProgram(const Settings& settings) {
 
   ScoreTableFileName = places.installed ? places.scoreTableFile : FileNameArgument(2, "quintgr.ini");
   if (!places.fallbackScoreTableFile.empty()) ScoreTableFileName = places.fallbackScoreTableFile;
-  if (FindFirst(ScoreTableFileName, AnyAttribute) != 0) {
+  if (FindFirst(ScoreTableFileName, kAnyAttribute) != 0) {
     ConsoleLine("Error - initialisation file \"" + ScoreTableFileName + "\" not found(?)");
     constexpr std::string_view pressAnyKey = "press any key . . . ";
     Write(pressAnyKey);

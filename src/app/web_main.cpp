@@ -12,6 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +29,8 @@
 #include "backends/web/web_backend.h"
 #include "backends/web/web_page.h"
 #include "game/game_code.h"
+#include "game/hands.h"
+#include "game/score_table_file.h"
 #include "platform/backend.h"
 #include "platform/dos.h"
 #include "platform/machine.h"
@@ -74,6 +84,52 @@ void OfferChallenges(const quintgr::GameRecord& game) {
 }
 
 }  // namespace
+
+// The page's points control checks a points file the player picked with the
+// game's own reader, before a run is started with it as quintgr.ini: the
+// file's size bytes are read as quintgr.ini is, and the points it gives go to
+// points (9 bytes, Royal Flush to 1 pair; a hand the file leaves out keeps
+// the built-in points). *set gets a bit for each hand the file sets (bit 0
+// Royal Flush ... bit 8 1 pair), and bit 9 when it has Unix line ends.
+// Returns what the reader noted, one line each ("LINE\tTEXT\n", LINE 0 for
+// the whole file), in malloc'd UTF-8 for the caller to free. The points in
+// force are left as they were.
+extern "C" EMSCRIPTEN_KEEPALIVE char* qg_check_points(const std::uint8_t* bytes, int size, std::uint8_t* points,
+                                                      int* set) {
+  *set = 0;
+  const std::string name = "/tmp/quintgr-check.ini";
+  {
+    std::ofstream out(name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes), std::max(size, 0));
+    if (!out) return nullptr;
+  }
+  const quintgr::PointsTable inForce = quintgr::ScoreTable;
+  // Read over the built-in points, as a run reads quintgr.ini, and over a
+  // table that differs from them everywhere: a hand the file sets comes out
+  // the same from both.
+  quintgr::ScoreTable = quintgr::BuiltInScoreTable;
+  const quintgr::ScoreTableLoad noted = quintgr::LoadScoreTable(name);
+  const quintgr::PointsTable read = quintgr::ScoreTable;
+  for (std::size_t i = 0; i < quintgr::ScoreTable.size(); ++i) {
+    quintgr::ScoreTable[i] = static_cast<std::uint8_t>(quintgr::BuiltInScoreTable[i] + 1);
+  }
+  quintgr::LoadScoreTable(name);
+  const quintgr::PointsTable other = quintgr::ScoreTable;
+  quintgr::ScoreTable = inForce;
+  std::remove(name.c_str());
+  for (std::size_t i = 0; i < 9; ++i) {
+    if (read[i] == other[i]) *set |= 1 << i;
+    points[i] = read[i];
+  }
+  if (noted.loneLineFeed) *set |= 1 << 9;
+  std::string notes;
+  for (const auto& note : noted.notes) {
+    notes += std::to_string(note.line) + "\t" + platform::Cp437ToUtf8(note.text) + "\n";
+  }
+  char* text = static_cast<char*>(std::malloc(notes.size() + 1));
+  if (text != nullptr) std::memcpy(text, notes.c_str(), notes.size() + 1);
+  return text;
+}
 
 int main() {
   // Emscripten starts with a file creation mask of 0777, which would give

@@ -11,7 +11,7 @@
 // windows are plain comparisons on 0..59 with no wrap-around, as in the
 // original.
 //
-// Vertical lengths are the horizontal ones times AspectFactor, for the
+// Vertical lengths are the horizontal ones times kAspectFactor, for the
 // non-square pixels of the 640x350 screen.
 #include "devices/clock.h"
 
@@ -42,8 +42,8 @@ int RoundInt(double v) { return static_cast<int>(RoundHalfAway(v)); }
 std::int16_t I16(int v) { return static_cast<std::int16_t>(v); }
 
 void DiscSpans(int cx, int cy, int x, int y) {
-  const int a = Trunc(x * AspectFactor);
-  const int b = Trunc(y * AspectFactor);
+  const int a = Trunc(x * kAspectFactor);
+  const int b = Trunc(y * kAspectFactor);
   Line(cx - x, cy + b, cx + x, cy + b);
   Line(cx - y, cy + a, cx + y, cy + a);
   Line(cx - y, cy - a, cx + y, cy - a);
@@ -105,7 +105,7 @@ void StartClock(int x, int y, int radius, int faceColour, int secondHandColour, 
     if (draw) {
       const double len = radius * f;
       const double cs = std::cos(alpha);
-      const double sn = std::sin(alpha) * AspectFactor;
+      const double sn = std::sin(alpha) * kAspectFactor;
       const int ox = RoundInt(radius * cs), oy = RoundInt(radius * sn);
       const int ix = RoundInt(len * cs), iy = RoundInt(len * sn);
       Line(x + ox, y + oy, x + ix, y + iy);
@@ -126,7 +126,7 @@ void DrawHand(double position, int length, int colour, HandTip& tip) {
   }
   const double theta = position * kDialUnit - std::numbers::pi / 2;
   tip.dx = RoundInt(length * std::cos(theta));
-  tip.dy = RoundInt(length * AspectFactor * std::sin(theta));
+  tip.dy = RoundInt(length * kAspectFactor * std::sin(theta));
   SetColor(colour);
   Line(ClockCentreX, ClockCentreY, ClockCentreX + tip.dx, ClockCentreY + tip.dy);
 }
@@ -176,7 +176,7 @@ void ClickWait(int& pointerX, int& pointerY, int& leftButton, int& rightButton, 
   leftButton = left;
   rightButton = right;
   HidePointer();
-  lastKey = KeyPressed() ? ReadKey() : NoKey;
+  lastKey = KeyPressed() ? ReadKey() : kNoKey;
   // An extended key gives its second code; after an ordinary key the next
   // queued key, if any, takes its place.
   if (KeyPressed()) lastKey = ReadKey();

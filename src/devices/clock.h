@@ -6,8 +6,8 @@
 
 namespace quintgr {
 
-constexpr double AspectFactor = 0.7291666;
-constexpr std::uint8_t NoKey = 255;
+constexpr double kAspectFactor = 0.7291666;
+constexpr std::uint8_t kNoKey = 255;
 
 struct HandTip {
   int dx = 1000, dy = 1000;

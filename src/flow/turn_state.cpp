@@ -23,7 +23,7 @@ std::array<Placements, 2> PlacedCells{};
 std::uint64_t GameSeed = 0;
 
 int PreviousColumn = 3, PreviousRow = 3;
-std::uint8_t LastKey = NoKey;
+std::uint8_t LastKey = kNoKey;
 int PointerX = 0, PointerY = 0, LeftButton = 0, RightButton = 0;
 
 }  // namespace quintgr

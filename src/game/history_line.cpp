@@ -5,11 +5,11 @@
 #include <charconv>
 #include <vector>
 
+#include "platform/hex.h"
+
 namespace quintgr {
 
 namespace {
-
-constexpr char kHex[] = "0123456789ABCDEF";
 
 std::vector<std::string_view> Split(std::string_view text, char at) {
   std::vector<std::string_view> parts;
@@ -55,13 +55,6 @@ std::string Joined(const auto& values, auto&& text) {
     out += text(v);
   }
   return out;
-}
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
 }
 
 bool ParsePlayer(const std::vector<std::string_view>& parts, std::size_t at, std::string_view key,
@@ -114,8 +107,8 @@ std::string EscapeName(std::string_view name) {
       out += ch;
     } else {
       out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
+      out += platform::HexDigit(c >> 4);
+      out += platform::HexDigit(c & 15);
     }
   }
   return out;
@@ -127,7 +120,7 @@ bool UnescapeName(std::string_view text, std::string& name) {
     const auto c = static_cast<unsigned char>(text[i]);
     if (c == '%') {
       if (i + 2 >= text.size()) return false;
-      const int hi = HexValue(text[i + 1]), lo = HexValue(text[i + 2]);
+      const int hi = platform::HexValue(text[i + 1]), lo = platform::HexValue(text[i + 2]);
       if (hi < 0 || lo < 0) return false;
       name += static_cast<char>(hi * 16 + lo);
       i += 2;
@@ -200,7 +193,7 @@ bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& erro
     return false;
   }
   for (std::size_t p = 0; p < 2; ++p) {
-    const std::string key = "p" + std::to_string(p + 1);
+    const std::string key = p == 0 ? "p1" : "p2";
     if (!ParsePlayer(parts, 5 + 4 * p, key, g.players[p], error)) return false;
     if (!CheckPlayerGame(g.Player(static_cast<int>(p)), error)) return false;
     if (GridTotal(g.cards, g.players[p].cells, g.table) != g.players[p].total) {

@@ -33,10 +33,10 @@ namespace {
 constexpr std::array<std::string_view, 9> Keys = {"Roya", "Runn", "4 of", "Stra", "Full",
                                                    "3 of", "Flus", "2 pa", "1 pa"};
 
-constexpr std::size_t MaxLine = 255;
+constexpr std::size_t kMaxLine = 255;
 
 std::string ReadNoting(TextFile& file, ScoreTableLoad& noted, int& lineNumber) {
-  std::string line = file.ReadLine(MaxLine);
+  std::string line = file.ReadLine(kMaxLine);
   ++lineNumber;
   if (line.find('\n') != std::string::npos) noted.loneLineFeed = true;
   return line;
@@ -139,7 +139,7 @@ void Note(ScoreTableLoad& noted, ScoreTableLoad::Note note) {
 
 }  // namespace
 
-std::optional<int> ReadScoreValue(TextFile& file) { return ValueOf(file.ReadLine(MaxLine)); }
+std::optional<int> ReadScoreValue(TextFile& file) { return ValueOf(file.ReadLine(kMaxLine)); }
 
 std::string LoneLineFeedWarning(const std::string& fileName) {
   std::string quoted = "'";

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/hex.h"
 #include "platform/machine.h"
 
 std::uint32_t RandSeed = 0;
@@ -51,13 +52,6 @@ bool WildcardMatch(const std::string& pattern, const char* name) {
     return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, 0) == 0;
   }
   return false;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 }  // namespace
@@ -162,7 +156,7 @@ int Val(std::string_view text, long& value) {
   long long magnitude = 0;
   std::size_t digits = 0;
   for (; i < text.size(); ++i, ++digits) {
-    int d = hex ? HexDigit(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
+    int d = hex ? platform::HexValue(text[i]) : (text[i] >= '0' && text[i] <= '9' ? text[i] - '0' : -1);
     if (d < 0) break;
     magnitude = magnitude * (hex ? 16 : 10) + d;
     if (magnitude > limit) return static_cast<int>(i + 1);

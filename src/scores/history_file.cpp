@@ -6,11 +6,9 @@
 
 #include "game/game_code.h"
 #include "game/history_line.h"
-#include "platform/dos.h"
 #include "platform/host_files.h"
 #include "platform/render.h"
 #include "platform/warnings.h"
-#include "screens/text_screens.h"
 
 namespace quintgr {
 

@@ -25,15 +25,15 @@ unsigned CursorImageSize = 0;
 
 namespace {
 
-constexpr int BackgroundColour = 1;
-constexpr int TitleBoxColour = 3;
-constexpr int ScoreTextColour = 7;
-constexpr int GridColour = 9;
-constexpr int ClockSecondHandColour = 4;
-constexpr Point CurrentCardAt{295, 146};
+constexpr int kBackgroundColour = 1;
+constexpr int kTitleBoxColour = 3;
+constexpr int kScoreTextColour = 7;
+constexpr int kGridColour = 9;
+constexpr int kClockSecondHandColour = 4;
+constexpr Point kCurrentCardAt{295, 146};
 
 void PutCard(int x, int y, ImageIndex image) {
-  if (image < 1 || image > PictureCount) return;
+  if (image < 1 || image > kPictureCount) return;
   PutImage(x, y, CardImages[static_cast<std::size_t>(image)], CopyPut);
 }
 
@@ -44,9 +44,9 @@ Point CellOrigin(int player, int column, int row) {
 }
 
 void DrawBoardScreen() {
-  SetBkColor(BackgroundColour);
+  SetBkColor(kBackgroundColour);
   ClearDevice();
-  SetColor(GridColour);
+  SetColor(kGridColour);
   for (int i = 0; i <= 5; ++i) {
     Line(14 + 51 * i, 40, 14 + 51 * i, 320);
     Line(369 + 51 * i, 40, 369 + 51 * i, 320);
@@ -57,22 +57,22 @@ void DrawBoardScreen() {
 }
 
 void DrawTitleBox() {
-  SetFillStyle(SolidFill, TitleBoxColour);
-  Bar(TitleBoxLeft, TitleBoxTop, TitleBoxRight, TitleBoxBottom);
-  SetFillStyle(SolidFill, BackgroundColour);
-  SetColor(BackgroundColour);
+  SetFillStyle(SolidFill, kTitleBoxColour);
+  Bar(kTitleBoxLeft, kTitleBoxTop, kTitleBoxRight, kTitleBoxBottom);
+  SetFillStyle(SolidFill, kBackgroundColour);
+  SetColor(kBackgroundColour);
   SetTextJustify(LeftText, CenterText);
-  OutTextXY(TitleBoxLeft + 5, TitleBoxTop + 8, "Quintagridell");
-  OutTextXY(TitleBoxLeft + 5, TitleBoxBottom - 6, "KORVAL Software");
+  OutTextXY(kTitleBoxLeft + 5, kTitleBoxTop + 8, "Quintagridell");
+  OutTextXY(kTitleBoxLeft + 5, kTitleBoxBottom - 6, "KORVAL Software");
   SetTextJustify(RightText, CenterText);
-  OutTextXY(TitleBoxRight - 5, TitleBoxTop + 8, "Version 1.3");
-  OutTextXY(TitleBoxRight - 5, TitleBoxBottom - 6, "June 1990");
+  OutTextXY(kTitleBoxRight - 5, kTitleBoxTop + 8, "Version 1.3");
+  OutTextXY(kTitleBoxRight - 5, kTitleBoxBottom - 6, "June 1990");
   SetTextJustify(LeftText, TopText);
   // The clock takes the drawing colour in force (blue) for its marks and hands.
-  StartClock(TitleBoxRight + 25, 13, 17, TitleBoxColour, ClockSecondHandColour, false);
+  StartClock(kTitleBoxRight + 25, 13, 17, kTitleBoxColour, kClockSecondHandColour, false);
 }
 
-void ShowCurrentCard(ImageIndex image) { PutCard(CurrentCardAt.x, CurrentCardAt.y, image); }
+void ShowCurrentCard(ImageIndex image) { PutCard(kCurrentCardAt.x, kCurrentCardAt.y, image); }
 
 void DrawCardInCell(int player, ImageIndex image, int column, int row) {
   const Point at = CellOrigin(player, column, row);
@@ -86,8 +86,8 @@ void PlaceCard(int player, ImageIndex image, int column, int row) {
 
 void DrawScores(int player) {
   const PlayerScore& score = Scores[static_cast<std::size_t>(player)];
-  SetFillStyle(SolidFill, BackgroundColour);
-  SetColor(ScoreTextColour);
+  SetFillStyle(SolidFill, kBackgroundColour);
+  SetColor(kScoreTextColour);
   SetTextJustify(LeftText, TopText);
 
   for (int c = 1; c <= 5; ++c) {

@@ -13,7 +13,7 @@ namespace quintgr {
 struct Point {
   int x, y;
 };
-constexpr int TitleBoxLeft = 200, TitleBoxTop = 0, TitleBoxRight = 440, TitleBoxBottom = 25;
+constexpr int kTitleBoxLeft = 200, kTitleBoxTop = 0, kTitleBoxRight = 440, kTitleBoxBottom = 25;
 
 Point CellOrigin(int player, int column, int row);
 void DrawBoardScreen();

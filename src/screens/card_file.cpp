@@ -19,12 +19,12 @@
 
 namespace quintgr {
 
-std::array<std::vector<std::uint8_t>, PictureCount + 1> CardImages;
+std::array<std::vector<std::uint8_t>, kPictureCount + 1> CardImages;
 
 namespace {
 
-constexpr int PictureWidthLess1 = 49;
-constexpr int PictureHeightLess1 = 54;
+constexpr int kPictureWidthLess1 = kPictureWidth - 1;
+constexpr int kPictureHeightLess1 = kPictureHeight - 1;
 
 [[noreturn]] void RefuseCardFile(const std::string& fileName, const std::string& problem) {
   const std::string message = "Fatal Error - card file \"" + fileName + "\" " + problem;
@@ -38,18 +38,18 @@ constexpr int PictureHeightLess1 = 54;
 }  // namespace
 
 std::string CheckCardFile(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < static_cast<std::size_t>(CardFileBytes)) {
+  if (bytes.size() < static_cast<std::size_t>(kCardFileBytes)) {
     return "it holds " + std::to_string(bytes.size()) + (bytes.size() == 1 ? " byte, " : " bytes, ") +
-           std::to_string(CardFileBytes) + " needed";
+           std::to_string(kCardFileBytes) + " needed";
   }
   int firstBad = 0;
   int widthLess1 = 0, heightLess1 = 0, badCount = 0;
   // Records 53 and 54 are kept but never drawn, so their headers do not matter.
-  for (int k = 1; k <= CardPictureCount; ++k) {
-    const std::size_t at = static_cast<std::size_t>(k - 1) * PictureRecordBytes;
+  for (int k = 1; k <= kCardPictureCount; ++k) {
+    const std::size_t at = static_cast<std::size_t>(k - 1) * kPictureRecordBytes;
     const int w1 = bytes[at] | (bytes[at + 1] << 8);
     const int h1 = bytes[at + 2] | (bytes[at + 3] << 8);
-    if (w1 == PictureWidthLess1 && h1 == PictureHeightLess1) continue;
+    if (w1 == kPictureWidthLess1 && h1 == kPictureHeightLess1) continue;
     if (badCount++ == 0) {
       firstBad = k;
       widthLess1 = w1;
@@ -69,7 +69,7 @@ void ReadCardFile(const std::string& fileName) {
   Write("Reading Card File   -   Please wait  ");
   FileHead head;
   std::string error;
-  switch (ReadFileHead(fileName, CardFileBytes, head, error)) {
+  switch (ReadFileHead(fileName, kCardFileBytes, head, error)) {
     case FileHeadResult::NotOpened: RefuseCardFile(fileName, "cannot be opened: " + error);
     case FileHeadResult::NotRead: RefuseCardFile(fileName, "cannot be read: " + error);
     case FileHeadResult::Read: break;
@@ -77,9 +77,9 @@ void ReadCardFile(const std::string& fileName) {
   const std::vector<std::uint8_t>& bytes = head.bytes;
   const std::string unusable = CheckCardFile(bytes);
   if (!unusable.empty()) RefuseCardFile(fileName, "is not a usable deck: " + unusable);
-  for (int k = 1; k <= PictureCount; ++k) {
-    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(k - 1) * PictureRecordBytes;
-    CardImages[static_cast<std::size_t>(k)].assign(first, first + PictureRecordBytes);
+  for (int k = 1; k <= kPictureCount; ++k) {
+    const auto first = bytes.begin() + static_cast<std::ptrdiff_t>(k - 1) * kPictureRecordBytes;
+    CardImages[static_cast<std::size_t>(k)].assign(first, first + kPictureRecordBytes);
   }
 }
 

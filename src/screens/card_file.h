@@ -9,13 +9,17 @@
 
 namespace quintgr {
 
-constexpr int PictureCount = 54;
-constexpr int CardPictureCount = 52;  // the cards; 53 and 54 are never drawn
-constexpr int PictureRecordBytes = 1546;  // 50x55 pixels
-constexpr int CardFileBytes = PictureCount * PictureRecordBytes;
+constexpr int kPictureCount = 54;
+constexpr int kCardPictureCount = 52;  // the cards; 53 and 54 are never drawn
+constexpr int kPictureWidth = 50, kPictureHeight = 55;
+// A record: the width and height less one (two words each), four planes of
+// rows of whole bytes, two reserved bytes.
+constexpr int kPictureRecordBytes = 4 + 4 * kPictureHeight * ((kPictureWidth + 7) / 8) + 2;
+static_assert(kPictureRecordBytes == 1546);
+constexpr int kCardFileBytes = kPictureCount * kPictureRecordBytes;
 
 // CardImages[1..54] (slot 0 unused).
-extern std::array<std::vector<std::uint8_t>, PictureCount + 1> CardImages;
+extern std::array<std::vector<std::uint8_t>, kPictureCount + 1> CardImages;
 
 // What is wrong with a card image file's contents, or "" when it is usable:
 // at least 54 records, each card record (1..52) with the header of a 50x55

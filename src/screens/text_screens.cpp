@@ -22,25 +22,25 @@ const char* const ComputerName = "Computer";
 
 namespace {
 
-constexpr char TopLeft = static_cast<char>(201);
-constexpr char Horizontal = static_cast<char>(205);
-constexpr char TopRight = static_cast<char>(187);
-constexpr char Vertical = static_cast<char>(186);
-constexpr char LeftTee = static_cast<char>(204);
-constexpr char RightTee = static_cast<char>(185);
-constexpr char BottomLeft = static_cast<char>(200);
-constexpr char BottomRight = static_cast<char>(188);
+constexpr char kTopLeft = static_cast<char>(201);
+constexpr char kHorizontal = static_cast<char>(205);
+constexpr char kTopRight = static_cast<char>(187);
+constexpr char kVertical = static_cast<char>(186);
+constexpr char kLeftTee = static_cast<char>(204);
+constexpr char kRightTee = static_cast<char>(185);
+constexpr char kBottomLeft = static_cast<char>(200);
+constexpr char kBottomRight = static_cast<char>(188);
 
-constexpr int RowWidth = 79;
-constexpr std::size_t NameLimit = 255;
+constexpr int kRowWidth = 79;
+constexpr std::size_t kNameLimit = 255;
 
 std::string RuleRow(char left, char fill, char right) {
-  return left + std::string(RowWidth - 2, fill) + right;
+  return left + std::string(kRowWidth - 2, fill) + right;
 }
 
 // A framed row with texts placed at their start columns (1-based).
 std::string FramedRow(std::initializer_list<std::pair<int, std::string_view>> texts) {
-  std::string row = RuleRow(Vertical, ' ', Vertical);
+  std::string row = RuleRow(kVertical, ' ', kVertical);
   for (const auto& [column, text] : texts) row.replace(static_cast<std::size_t>(column - 1), text.size(), text);
   return row;
 }
@@ -48,11 +48,11 @@ std::string FramedRow(std::initializer_list<std::pair<int, std::string_view>> te
 // "║", 8 spaces, the points in 2 columns, 3 spaces, the name from column 15,
 // spaces to column 78, "║". Wider points push the closing "║" right.
 void WritePointsRow(int points, std::string_view label) {
-  Write(std::string(1, Vertical) + std::string(8, ' '));
+  Write(std::string(1, kVertical) + std::string(8, ' '));
   WriteInt(points, 2);
   std::string rest = "   " + std::string(label);
-  rest.append(static_cast<std::size_t>(RowWidth - 1 - 11) - rest.size(), ' ');
-  rest += Vertical;
+  rest.append(static_cast<std::size_t>(kRowWidth - 1 - 11) - rest.size(), ' ');
+  rest += kVertical;
   WriteLn(rest);
 }
 
@@ -60,7 +60,7 @@ std::string AskName(int row, std::string_view prompt) {
   GotoXY(5, row);
   Write(prompt);
   std::string name = ReadLn();
-  if (name.size() > NameLimit) name.resize(NameLimit);
+  if (name.size() > kNameLimit) name.resize(kNameLimit);
   return name;
 }
 
@@ -72,9 +72,9 @@ void ShowRulesScreen() {
   ClrScr();
 
   const std::string empty = FramedRow({});
-  WriteLn(RuleRow(TopLeft, Horizontal, TopRight));
+  WriteLn(RuleRow(kTopLeft, kHorizontal, kTopRight));
   WriteLn(FramedRow({{11, "Quintagridell"}, {26, "Rules"}, {43, "KORVAL Software"}, {65, "June 1990"}}));
-  WriteLn(RuleRow(LeftTee, Horizontal, RightTee));
+  WriteLn(RuleRow(kLeftTee, kHorizontal, kRightTee));
   WriteLn(empty);
   WriteLn(FramedRow({{6, "The aim of this game is to get the best hands with the 25 cards given."}}));
   WriteLn(FramedRow({{6, "Both players receive the same cards.  The winner is the player with the"}}));
@@ -85,7 +85,7 @@ void ShowRulesScreen() {
   WriteLn(FramedRow({{8, "Scores"}}));
   for (std::size_t i = 0; i < CategoryLabels.size(); ++i) WritePointsRow(ScoreTable[i], CategoryLabels[i]);
   for (int i = 0; i < 4; ++i) WriteLn(empty);
-  Write(RuleRow(BottomLeft, Horizontal, BottomRight));
+  Write(RuleRow(kBottomLeft, kHorizontal, kBottomRight));
 }
 
 void AskPlayerNames(std::string& first, std::string& second, const std::optional<std::string>& secondName) {

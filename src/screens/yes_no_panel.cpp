@@ -8,17 +8,17 @@ namespace quintgr {
 
 namespace {
 
-constexpr int StripColour = 1;
-constexpr int YesColour = 10;
-constexpr int NoColour = 4;
-constexpr int TextColour = 7;
+constexpr int kStripColour = 1;
+constexpr int kYesColour = 10;
+constexpr int kNoColour = 4;
+constexpr int kTextColour = 7;
 
 void DrawYesNoButtons() {
-  SetFillStyle(SolidFill, YesColour);
+  SetFillStyle(SolidFill, kYesColour);
   Bar(269, 333, 319, 345);
-  SetFillStyle(SolidFill, NoColour);
+  SetFillStyle(SolidFill, kNoColour);
   Bar(320, 333, 369, 345);
-  SetColor(TextColour);
+  SetColor(kTextColour);
   SetTextJustify(LeftText, TopText);
   OutTextXY(282, 335, "YES");
   OutTextXY(337, 335, "NO");
@@ -27,7 +27,7 @@ void DrawYesNoButtons() {
 }  // namespace
 
 void DrawYesNoPanel(std::string_view question) {
-  SetFillStyle(SolidFill, StripColour);
+  SetFillStyle(SolidFill, kStripColour);
   Bar(0, 335, 268, 343);
   DrawYesNoButtons();
   SetTextJustify(RightText, TopText);
@@ -40,7 +40,7 @@ char YesNoButtonAt(int x, int y) {
 }
 
 void DrawEndNotice() {
-  SetFillStyle(SolidFill, StripColour);
+  SetFillStyle(SolidFill, kStripColour);
   Bar(0, 335, 268, 343);
   SetTextJustify(CenterText, TopText);
   OutTextXY(263, 335, "Press a mouse button when ready!");

@@ -76,6 +76,15 @@ TEST(ParseOptions, EachFormIsTakenOrRefusedWithItsMessage) {
       {{"--replay=" + code}, "", [](const Settings& s) { return s.replayCode && s.replayNumber == 0; }},
       {{"--replay=3"}, "", [](const Settings& s) { return s.replayNumber == 3 && !s.replayCode; }},
       {{"--replay=0"}, "bad value for --replay: \"0\" (a game number from 1, the last game played, or a game code)"},
+      // What begins like a number is read as one, never as a mistyped code.
+      {{"--replay", "1"}, "", [](const Settings& s) { return s.replayNumber == 1 && s.positional.empty(); }},
+      {{"--replay=-1"}, "bad value for --replay: \"-1\" (a game number from 1, the last game played, or a game code)"},
+      {{"--replay=1x"}, "bad value for --replay: \"1x\" (a game number from 1, the last game played, or a game code)"},
+      {{"--replay=2147483648"}, "", [](const Settings& s) { return s.replayNumber == 2147483647; }},
+      {{"--review", "2"}, "", [](const Settings& s) { return s.reviewNumber == 2; }},
+      // A code pasted with white space around it.
+      {{"--against= " + code + "\r\n"}, "", [](const Settings& s) { return s.against && s.against->deal == 7; }},
+      {{"--replay", "\t" + code + " "}, "", [](const Settings& s) { return s.replayCode.has_value(); }},
       {{"--history=g.txt"}, "", [](const Settings& s) { return s.history == "g.txt" && !s.noHistory; }},
       // Options whose value may be left out.
       {{"--computer"}, "", [](const Settings& s) { return s.computer == ai::Level::Normal; }},

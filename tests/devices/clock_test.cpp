@@ -245,7 +245,7 @@ TEST_F(Clock, ClickWaitEndsOnAButtonWithNoKey) {
     int x = -1, y = -1, left = -1, right = -1;
     std::uint8_t key = 0;
     ClickWait(x, y, left, right, key);
-    EXPECT_EQ(key, NoKey);
+    EXPECT_EQ(key, kNoKey);
     EXPECT_EQ(left, c.left);
     EXPECT_EQ(right, c.right);
     EXPECT_EQ(x, 320);

@@ -141,13 +141,13 @@ TEST(DeckTool, DefaultDeckHoldsTheCardsInTheGamesOrder) {
       for (int x = x1; x <= x2; ++x) m += p.At(x, y) == 15 ? '.' : '#';
     return m;
   };
-  std::set<std::vector<std::uint8_t>> distinct;
+  std::set<std::string> distinct;  // each picture's pixels
   std::set<std::string> rankMarks, suitMarks;
   for (int record = 1; record <= 54; ++record) {
     const platform::PixelImage p = Picture(deck, record);
     ASSERT_EQ(p.width, 50);
     ASSERT_EQ(p.height, 55);
-    distinct.insert(p.pixels);
+    distinct.insert(std::string(p.pixels.begin(), p.pixels.end()));
     for (int y = 0; y < 55; ++y) {
       for (int x = 0; x < 50; ++x) {
         const int dx = std::min(x, 49 - x), dy = std::min(y, 54 - y);
@@ -339,7 +339,11 @@ TEST(DeckTool, ExportRefusesWhatIsNoUsableDeckAndNeverOverwritesIt) {
   }
   r = Tool(dir, {"export", "cards.tpg", "no-such-folder/sheet.png"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_NE(r.err.find("no-such-folder/sheet.png: cannot be written"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err, "quintgr-deck: no-such-folder/sheet.png: cannot be written: no such file or directory\n");
+  fs::create_directory(dir + "/folder.png");
+  r = Tool(dir, {"export", "cards.tpg", "folder.png"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "quintgr-deck: folder.png: cannot be written: it is a directory\n");
 }
 
 // No content of a card file makes the tool fail otherwise than with a message.

@@ -101,7 +101,7 @@ int CardAt(const e2e::Shot& s, const std::vector<platform::PixelImage>& deck, in
 }
 
 using Table = std::array<int, 10>;
-constexpr Table BuiltIn = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
+constexpr Table kBuiltIn = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
 
 // Poker points of a line of picture indexes (0 empty), written from the
 // rules independently of the game's evaluator.
@@ -216,28 +216,28 @@ std::string RulesRow(int row, const std::string& points) {
   return "║        " + points + "   " + name + std::string(64 - name.size(), ' ') + "║";
 }
 
-const std::string Bar77 = "═════════════════════════════════════════════════════════════════════════════";
-const std::string EmptyRow = "║                                                                             ║";
+const std::string kBar77 = "═════════════════════════════════════════════════════════════════════════════";
+const std::string kEmptyRow = "║                                                                             ║";
 
 // The rules screen with the built-in points, 80 columns a row.
 std::vector<std::string> BuiltInRules() {
   std::vector<std::string> rows = {
-      "╔" + Bar77 + "╗",
+      "╔" + kBar77 + "╗",
       "║         Quintagridell  Rules            KORVAL Software       June 1990     ║",
-      "╠" + Bar77 + "╣",
-      EmptyRow,
+      "╠" + kBar77 + "╣",
+      kEmptyRow,
       "║    The aim of this game is to get the best hands with the 25 cards given.   ║",
       "║    Both players receive the same cards.  The winner is the player with the  ║",
       "║    highest score for all ten \"hands\" (5 Vertical and 5 horizontal).         ║",
-      EmptyRow,
+      kEmptyRow,
       "║    Press ESC key to abort game.                                             ║",
-      EmptyRow,
+      kEmptyRow,
       "║      Scores                                                                 ║",
   };
   const char* points[] = {"35", "30", "16", "12", "10", " 6", " 5", " 3", " 1"};
   for (int r = 12; r <= 20; ++r) rows.push_back(RulesRow(r, points[r - 12]));
-  for (int r = 21; r <= 24; ++r) rows.push_back(EmptyRow);
-  rows.push_back("╚" + Bar77 + "╝");
+  for (int r = 21; r <= 24; ++r) rows.push_back(kEmptyRow);
+  rows.push_back("╚" + kBar77 + "╝");
   for (std::string& row : rows) row += " ";
   return rows;
 }
@@ -342,7 +342,7 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
   one[1][1] = CardAt(first, LoadDeck(), CellX(0, 1), CellY(1));
   EXPECT_NE(one[1][1], 0);
   EXPECT_EQ(CardAt(first, LoadDeck(), 295, 146), one[1][1]);
-  ExpectLabels(first, 0, "Ann", Score(one, BuiltIn));
+  ExpectLabels(first, 0, "Ann", Score(one, kBuiltIn));
   EXPECT_EQ(ReadText(first, 369, 323, 3), "   ");
   EXPECT_EQ(first.At(CellX(1, 3) + 3, CellY(3) + 8), 15);
 
@@ -351,9 +351,9 @@ TEST(KeyboardGame, TwoGamesWithTheSamePlayers) {
     const e2e::Shot end = e2e::LoadShot(dir + name);
     ASSERT_EQ(end.error, "");
     if (std::string(name) == "/game1_end.png") {
-      CheckFinishedBoard(end, RowByRow, Skewed, BuiltIn);
+      CheckFinishedBoard(end, RowByRow, Skewed, kBuiltIn);
     } else {
-      CheckFinishedBoard(end, Skewed, RowByRow, BuiltIn);
+      CheckFinishedBoard(end, Skewed, RowByRow, kBuiltIn);
     }
     // The end notice, centred on 263: over the cleared strip, then over the
     // buttons left from "Quit ?", then on the background.

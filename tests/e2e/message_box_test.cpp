@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "e2e.h"
+#include "window_driver.h"
 
 namespace {
 
@@ -72,6 +73,23 @@ TEST(MessageBox, WithoutATerminalTheFatalMessageAndTheWarningsAreShownInABox) {
     EXPECT_EQ(quiet.result.exitCode, 0);
     EXPECT_EQ(quiet.box, "") << env[0];
   }
+}
+
+// The same in a real window under a virtual X server, as from a menu: no
+// terminal, a display, the window opened and closed again.
+TEST(MessageBox, AWindowRunWithADamagedDeckAsksForTheBoxAndEndsAsBefore) {
+  SKIP_WITHOUT_X_TOOLS();
+  const std::string dir = BrokenGameDir();
+  const e2e::WindowRun run = e2e::RunInWindow(dir, R"sh(
+unset QUINTGR_NO_MESSAGE_BOX
+export QUINTGR_MESSAGE_BOX_LOG="$DIR/box.txt"
+"$QUINTGR" --mute --log="$DIR/log.txt" >"$DIR/out.txt" 2>"$DIR/err.txt"
+echo "exit=$?"
+)sh");
+  EXPECT_EQ(run.driver.out, "exit=0\n") << run.driver.err << run.err;
+  EXPECT_TRUE(run.log.starts_with("mode graphics\nmode text\n")) << run.log;
+  EXPECT_TRUE(e2e::ReadFile(dir + "/box.txt").starts_with("error\nQuintagridell\nFatal Error - card file"))
+      << e2e::ReadFile(dir + "/box.txt");
 }
 
 TEST(MessageBox, ManyWarningsAreCutShortInTheBox) {

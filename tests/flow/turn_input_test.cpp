@@ -103,7 +103,7 @@ class InputTest : public ::testing::Test {
   HandBackend* hand_ = nullptr;
 };
 
-constexpr int Up = 72, Down = 80, Left = 75, Right = 77;
+constexpr int kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
 
 // --- keyboard form ------------------------------------------------------
 
@@ -112,11 +112,11 @@ TEST_F(InputTest, CursorMovesAndWrapsFromTheCentre) {
     std::vector<int> keys;
     int column, row;
   } cases[] = {
-      {{0, Up, 0, Up, 0, Up, 13}, 3, 5},
-      {{0, Down, 0, Down, 0, Down, 13}, 3, 1},
-      {{0, Left, 0, Left, 0, Left, 32}, 5, 3},
-      {{0, Right, 0, Right, 0, Right, 13}, 1, 3},
-      {{0, Up, 0, Left, 13}, 2, 2},
+      {{0, kUp, 0, kUp, 0, kUp, 13}, 3, 5},
+      {{0, kDown, 0, kDown, 0, kDown, 13}, 3, 1},
+      {{0, kLeft, 0, kLeft, 0, kLeft, 32}, 5, 3},
+      {{0, kRight, 0, kRight, 0, kRight, 13}, 1, 3},
+      {{0, kUp, 0, kLeft, 13}, 2, 2},
       // The letters H, P, K and M share the arrows' codes.
       {{'H', 'H', 'H', 13}, 3, 5},
       {{'P', 'M', 13}, 4, 4},
@@ -140,7 +140,7 @@ TEST_F(InputTest, OccupiedCellsAndKeysWithoutActionBeep) {
   Board[0][4][3] = 8;
   const platform::Page before = platform::TheMachine().gfx.pages[0];
   // Enter on the occupied centre, a letter, F1, Space on the next occupied cell.
-  Keys({13, 'x', 0, 59, 0, Right, 32, 0, Right, 13});
+  Keys({13, 'x', 0, 59, 0, kRight, 32, 0, kRight, 13});
   PickCellByKeys();
   EXPECT_EQ(CellColumn, 5);
   EXPECT_EQ(CellRow, 3);
@@ -151,7 +151,7 @@ TEST_F(InputTest, OccupiedCellsAndKeysWithoutActionBeep) {
 
 TEST_F(InputTest, CursorIsShownWhileAKeyIsAwaited) {
   // Each placement starts on the centre cell, also after one that moved away.
-  Keys({0, Down, 13});
+  Keys({0, kDown, 13});
   PickCellByKeys();
   CellChosen = false;
   try {
@@ -165,7 +165,7 @@ TEST_F(InputTest, CursorIsShownWhileAKeyIsAwaited) {
 }
 
 TEST_F(InputTest, EscapeThenNoGoesOnWithThePanelShown) {
-  Keys({27, 'n', 0, Left, 13});
+  Keys({27, 'n', 0, kLeft, 13});
   PickCellByKeys();
   EXPECT_EQ(CellColumn, 2);
   EXPECT_EQ(CellRow, 3);
@@ -225,7 +225,7 @@ TEST_F(InputTest, MouseRefusesFrameLinesOtherGridsAndOccupiedCells) {
 
 TEST_F(InputTest, AKeyCountsAsAClickAtThePointer) {
   Board[0][1][1] = 5;
-  Gestures({{20, 50, 0, {' '}}, {500, 50, 0, {'a'}}, {230, 300, 0, {0, Down}}});
+  Gestures({{20, 50, 0, {' '}}, {500, 50, 0, {'a'}}, {230, 300, 0, {0, kDown}}});
   PickCellByMouse();
   EXPECT_EQ(hand_->bells, 2);
   EXPECT_EQ(CellColumn, 5);
@@ -308,7 +308,7 @@ TEST_F(InputTest, MousePromptButtonsAndLetters) {
       {{{340, 340, 0, {'y'}}}, 'Y'},
       {{{10, 10, 0, {'n'}}}, 'N'},
       {{{340, 340, 0, {13}}}, 'N'},
-      {{{10, 10, 0, {13}}, {290, 340, 0, {0, Up}}}, 'Y'},
+      {{{10, 10, 0, {13}}, {290, 340, 0, {0, kUp}}}, 'Y'},
   };
   for (const Case& c : cases) {
     hand_->gestures.assign(c.gestures.begin(), c.gestures.end());

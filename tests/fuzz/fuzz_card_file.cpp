@@ -19,9 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::uint8_t> bytes(data, data + size);
   const bool usable = quintgr::CheckCardFile(bytes).empty();
   if (usable) {
-    for (int k = 0; k < quintgr::PictureCount; ++k) {
-      std::span<const std::uint8_t> record(bytes.data() + k * quintgr::PictureRecordBytes,
-                                           quintgr::PictureRecordBytes);
+    for (int k = 0; k < quintgr::kPictureCount; ++k) {
+      std::span<const std::uint8_t> record(bytes.data() + k * quintgr::kPictureRecordBytes,
+                                           quintgr::kPictureRecordBytes);
       PutImage(600, 320, record, k % 2 == 0 ? CopyPut : XORPut);
     }
   }

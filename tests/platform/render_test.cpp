@@ -8,6 +8,7 @@
 
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "fixtures.h"
 #include "platform/font.h"
@@ -136,20 +137,20 @@ TEST(RenderTest, GeneratedFontsHoldTheCodePage) {
   // spaces are blank. (The 8x8 sets draw some Greek letters, codes 224..239,
   // with look-alikes of other characters; those may repeat.)
   const std::set<int> mayBeBlank = {0, 32, 255};
-  std::set<std::vector<std::uint8_t>> seen8, seen14;
+  std::set<std::string> seen8, seen14;  // each glyph's bytes
   for (int c = 0; c < 256; ++c) {
     if (blank8(c)) {
       EXPECT_TRUE(mayBeBlank.count(c)) << "8x8 code " << c << " is blank";
     } else {
       const bool greek = c >= 224 && c <= 239;
       if (!greek) {
-        EXPECT_TRUE(seen8.insert({platform::kFont8x8[c], platform::kFont8x8[c] + 8}).second) << "8x8 code " << c;
+        EXPECT_TRUE(seen8.insert(std::string(platform::kFont8x8[c], platform::kFont8x8[c] + 8)).second) << "8x8 code " << c;
       }
     }
     if (blank14(c)) {
       EXPECT_TRUE(mayBeBlank.count(c)) << "8x14 code " << c << " is blank";
     } else {
-      EXPECT_TRUE(seen14.insert({platform::kFont8x14[c], platform::kFont8x14[c] + 14}).second) << "8x14 code " << c;
+      EXPECT_TRUE(seen14.insert(std::string(platform::kFont8x14[c], platform::kFont8x14[c] + 14)).second) << "8x14 code " << c;
     }
   }
   for (int r = 0; r < 8; ++r) EXPECT_EQ(platform::kFont8x8[0xDB][r], 0xFF);

@@ -82,7 +82,7 @@ HighScoreList ListOf(const std::vector<HighScoreEntry>& entries) {
 HighScoreList FullList() {
   HighScoreList list{};
   for (std::size_t k = 1; k <= 10; ++k) {
-    list[k] = {static_cast<std::int16_t>(75 - 5 * static_cast<int>(k)), " 1 MAY 1990", "P" + std::to_string(k)};
+    list[k] = {static_cast<std::int16_t>(75 - 5 * static_cast<int>(k)), " 1 MAY 1990", std::string("P") + std::to_string(k)};
   }
   return list;
 }
@@ -195,7 +195,7 @@ TEST(HighScoreMerge, PlacesAndTies) {
   list = FullList();
   MergeHighScore(list, 71, kDate, "Top");
   EXPECT_EQ(list[1].Name, "Top");
-  for (std::size_t k = 2; k <= 10; ++k) EXPECT_EQ(list[k].Name, "P" + std::to_string(k - 1));
+  for (std::size_t k = 2; k <= 10; ++k) EXPECT_EQ(list[k].Name, std::string("P") + std::to_string(k - 1));
 
   // Both players equal to an existing score: existing, player 1, player 2.
   list = FullList();

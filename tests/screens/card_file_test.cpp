@@ -24,10 +24,10 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quintgr::CardFileBytes;
+using quintgr::kCardFileBytes;
 using quintgr::CardImages;
-using quintgr::PictureCount;
-using quintgr::PictureRecordBytes;
+using quintgr::kPictureCount;
+using quintgr::kPictureRecordBytes;
 
 std::string TextRow(int row) {
   const auto& cells = platform::TheMachine().text.cells;
@@ -55,7 +55,7 @@ platform::PixelImage TestPicture(int record) {
 
 std::vector<std::uint8_t> TestDeck() {
   std::vector<std::uint8_t> bytes;
-  for (int k = 1; k <= PictureCount; ++k) {
+  for (int k = 1; k <= kPictureCount; ++k) {
     const std::vector<std::uint8_t> record = platform::EncodePicture(TestPicture(k));
     bytes.insert(bytes.end(), record.begin(), record.end());
   }
@@ -104,9 +104,9 @@ TEST_F(CardFileTest, ShowsTheMessageAtColumn5Row22AndKeepsEveryRecordWhole) {
   EXPECT_EQ(WhereY(), 22);
   EXPECT_EQ(platform::TheMachine().text.cells[21 * 80 + 4].attr, 0x17);
   EXPECT_TRUE(CardImages[0].empty());
-  for (int k = 1; k <= PictureCount; ++k) {
-    const auto first = deck.begin() + (k - 1) * PictureRecordBytes;
-    EXPECT_EQ(CardImages[static_cast<std::size_t>(k)], std::vector<std::uint8_t>(first, first + PictureRecordBytes))
+  for (int k = 1; k <= kPictureCount; ++k) {
+    const auto first = deck.begin() + (k - 1) * kPictureRecordBytes;
+    EXPECT_EQ(CardImages[static_cast<std::size_t>(k)], std::vector<std::uint8_t>(first, first + kPictureRecordBytes))
         << "record " << k;
   }
 }
@@ -117,9 +117,9 @@ TEST_F(CardFileTest, BytesAfterThe54thRecordAreIgnored) {
   deck.resize(deck.size() + 5000, 0xAB);
   WriteBytes("long.tpg", deck);
   quintgr::ReadCardFile("long.tpg");
-  for (int k = 1; k <= PictureCount; ++k) {
-    const auto first = exact.begin() + (k - 1) * PictureRecordBytes;
-    EXPECT_EQ(CardImages[static_cast<std::size_t>(k)], std::vector<std::uint8_t>(first, first + PictureRecordBytes));
+  for (int k = 1; k <= kPictureCount; ++k) {
+    const auto first = exact.begin() + (k - 1) * kPictureRecordBytes;
+    EXPECT_EQ(CardImages[static_cast<std::size_t>(k)], std::vector<std::uint8_t>(first, first + kPictureRecordBytes));
   }
 }
 
@@ -128,11 +128,11 @@ TEST_F(CardFileTest, BytesAfterThe54thRecordAreIgnored) {
 TEST_F(CardFileTest, LayoutRoundTripThroughTheFile) {
   int driver = EGA, mode = EGAHi;
   InitGraph(driver, mode, "");
-  ASSERT_EQ(ImageSize(100, 100, 149, 154), static_cast<unsigned>(PictureRecordBytes));
+  ASSERT_EQ(ImageSize(100, 100, 149, 154), static_cast<unsigned>(kPictureRecordBytes));
 
-  std::vector<std::vector<int>> drawn(PictureCount + 1);
+  std::vector<std::vector<int>> drawn(kPictureCount + 1);
   std::vector<std::uint8_t> file;
-  for (int k = 1; k <= PictureCount; ++k) {
+  for (int k = 1; k <= kPictureCount; ++k) {
     ClearDevice();
     SetFillStyle(SolidFill, 15);
     Bar(101, 101, 148, 153);
@@ -144,14 +144,14 @@ TEST_F(CardFileTest, LayoutRoundTripThroughTheFile) {
     PutPixel(149, 101 + k, 9);
     for (int y = 100; y <= 154; ++y)
       for (int x = 100; x <= 149; ++x) drawn[static_cast<std::size_t>(k)].push_back(GetPixel(x, y));
-    std::vector<std::uint8_t> record(PictureRecordBytes);
+    std::vector<std::uint8_t> record(kPictureRecordBytes);
     GetImage(100, 100, 149, 154, record);
     file.insert(file.end(), record.begin(), record.end());
   }
   WriteBytes("cards.tpg", file);
   quintgr::ReadCardFile("cards.tpg");
 
-  for (int k = 1; k <= PictureCount; ++k) {
+  for (int k = 1; k <= kPictureCount; ++k) {
     SetFillStyle(SolidFill, 5);
     Bar(0, 0, 639, 349);
     PutImage(371, 201, CardImages[static_cast<std::size_t>(k)], CopyPut);
@@ -174,18 +174,18 @@ TEST(CheckCardFile, TellsWhatIsWrong) {
             "it holds 83483 bytes, 83484 needed");
 
   std::vector<std::uint8_t> wide = deck;
-  wide[6 * PictureRecordBytes] = 63;  // record 7: 64 pixels wide
+  wide[6 * kPictureRecordBytes] = 63;  // record 7: 64 pixels wide
   EXPECT_EQ(quintgr::CheckCardFile(wide), "record 7 has the header 63, 54 (a 64x55 picture), 49, 54 needed");
 
   std::vector<std::uint8_t> several = deck;
-  several[51 * PictureRecordBytes + 3] = 1;  // record 52: 54 + 256 rows less 1
-  several[2 * PictureRecordBytes + 2] = 0;   // record 3: one row
+  several[51 * kPictureRecordBytes + 3] = 1;  // record 52: 54 + 256 rows less 1
+  several[2 * kPictureRecordBytes + 2] = 0;   // record 3: one row
   EXPECT_EQ(quintgr::CheckCardFile(several),
             "record 3 has the header 49, 0 (a 50x1 picture), 49, 54 needed (2 bad records in all)");
 
   // The two extra pictures are never drawn: whatever they hold, the deck is usable.
   std::vector<std::uint8_t> extras = deck;
-  for (std::size_t at : {52u * PictureRecordBytes, 53u * PictureRecordBytes}) {
+  for (std::size_t at : {52u * kPictureRecordBytes, 53u * kPictureRecordBytes}) {
     for (std::size_t i = 0; i < 4; ++i) extras[at + i] = 0xFF;
   }
   EXPECT_EQ(quintgr::CheckCardFile(extras), "");
@@ -210,8 +210,8 @@ TEST_F(CardFileTest, RefusesFilesThatCannotGive54WholePictures) {
   WriteBytes("short.tpg", std::vector<std::uint8_t>(deck.begin(), deck.begin() + 1200));
   WriteBytes("empty.tpg", {});
   std::vector<std::uint8_t> bad = deck;
-  bad[39 * PictureRecordBytes] = 0xFF;  // record 40: 256 pixels wide
-  bad[39 * PictureRecordBytes + 1] = 0x00;
+  bad[39 * kPictureRecordBytes] = 0xFF;  // record 40: 256 pixels wide
+  bad[39 * kPictureRecordBytes + 1] = 0x00;
   WriteBytes("bad.tpg", bad);
   fs::create_directory("cards.tpg");
   ASSERT_EQ(::mkfifo("pipe.tpg", 0600), 0);

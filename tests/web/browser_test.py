@@ -337,18 +337,19 @@ def computer_game(level, deal):
 CLOCK_DIAL = {(x, y) for x in range(447, 484) for y in range(0, 32)}
 
 
-def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
-    """Plays a keyboard game against the computer in the page and headless;
-    the end screens must match but for the clock's hands, and no task of the
-    page's main thread may take over 50 ms from the name on. ahead: every
-    other turn's keys are typed while the computer thinks, and wait."""
+def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False, extra=""):
+    """Plays a keyboard game against the computer in the page and headless
+    (with the deck and points file of site); the end screens must match but
+    for the clock's hands, and no task of the page's main thread may take over
+    50 ms from the name on. ahead: every other turn's keys are typed while the
+    computer thinks, and wait. extra: more of the page's address."""
     script, turns = computer_game(level, deal)
     options = ["--no-mouse", "--clock=" + CLOCK, "--computer=" + level, "--deal=%d" % deal]
     r = page.run_native(quintgr, site, folder, options, script)
     assert r.returncode == 0, "native run: exit %d %s" % (r.returncode, r.stderr)
     want = page.load_shot(folder, "end")
 
-    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d" % (CLOCK, level, deal))
+    p.open(url + "index.html?no-mouse&clock=%s&computer=%s&deal=%d%s" % (CLOCK, level, deal, extra))
     p.wait_for_key_read()
     p.press(NAMES[0], Keys.ENTER)
     # A changed points file is learned on one thread in the worker first:
@@ -369,7 +370,9 @@ def play_computer_game(p, url, quintgr, site, folder, level, deal, ahead=False):
     assert not long, "the %s game had main-thread tasks over 50 ms: %s" % (level, long)
     p.press("N")
     p.wait_for(lambda: p.state("ended") is True)
-    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")]
+    # The points file's own warnings are the game's, as on the desktop.
+    errors = [e["message"] for e in p.driver.get_log("browser") if e["level"] in ("SEVERE", "WARNING")
+              and 'quintgr: points file \\"quintgr.ini\\"' not in e["message"]]
     assert not errors, "messages in the console: %s" % errors
 
 
@@ -383,24 +386,59 @@ def test_computer_games(p, url, quintgr, site, work):
     play_computer_game(p, url, quintgr, site, folder, "normal", 1234, ahead=True)
 
 
-def test_computer_learns_a_changed_table(p, url, quintgr, site, work):
-    """With a points file that pays 60 for a flush, the workers learn its
-    values (seconds of work, told round by round) while the page stays
-    responsive, and the computer plays as the headless run does with that
-    file."""
+def test_points_control(p, url, quintgr, site, work):
+    """The points control: the American points, and a quintgr.ini picked from
+    disk (one that pays 60 for a flush), each learned by the workers while
+    the page stays responsive (told round by round) and played as the
+    headless run plays with that file; a file that sets no points is refused
+    with a word why and changes nothing."""
     import shutil
-    copy = os.path.join(work, "site-flush-60")
-    shutil.copytree(site, copy)
-    ini = os.path.join(copy, "quintgr.ini")
-    with open(ini, "rb") as f:
+    from selenium.webdriver.support.ui import Select
+
+    def natives(name, ini):
+        folder = os.path.join(work, "points-" + name)
+        os.makedirs(folder)
+        shutil.copy(os.path.join(site, "cards.tpg"), folder)
+        with open(os.path.join(folder, "quintgr.ini"), "wb") as f:
+            f.write(ini)
+        return folder
+
+    def pick(path):
+        p.driver.execute_script("document.getElementById('points-file').hidden = false;")
+        p.driver.find_element("id", "points-file").send_keys(path)
+
+    with open(os.path.join(site, "american.ini"), "rb") as f:
+        american = natives("american", f.read())
+    with open(os.path.join(site, "quintgr.ini"), "rb") as f:
         text = f.read()
-    changed = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
-    assert changed != text
-    with open(ini, "wb") as f:
-        f.write(changed)
-    with page.site_server(copy) as other:
-        play_computer_game(p, other, quintgr, copy, os.path.join(work, "native-flush-60"), "easy", 31)
+    flush = text.replace(b"Flush\r\n5\r\n", b"Flush\r\n60\r\n")
+    assert flush != text
+    flush_folder = natives("flush-60", flush)
+    search = lambda: p.driver.execute_script("return location.search")
+
+    p.open(url + "index.html?no-mouse&computer=easy")
+    p.wait_for_key_read()
+    Select(p.driver.find_element("id", "points")).select_by_value("american")
+    p.wait_for(lambda: search() == "?no-mouse&computer=easy&points=american", 5)
+    # One folder for both native games, as one browser keeps one high-score list.
+    games = os.path.join(work, "points-games")
+    play_computer_game(p, url, quintgr, american, games, "easy", 31, extra="&points=american")
     assert p.state("learned") == "12/12", "every round of the learning told: %r" % p.state("learned")
+
+    p.open(url + "index.html?no-mouse")
+    p.wait_for_key_read()
+    nothing = os.path.join(work, "notes.ini")
+    with open(nothing, "wb") as f:
+        f.write(b"Flush 60\n")
+    pick(nothing)
+    p.wait_for(lambda: "sets no points" in p.driver.find_element("id", "status").text, 5)
+    assert search() == "?no-mouse", "a refused file starts no run"
+    pick(os.path.join(flush_folder, "quintgr.ini"))
+    p.wait_for(lambda: search() == "?no-mouse&points=file", 5)
+    p.wait_for_key_read()
+    assert Select(p.driver.find_element("id", "points")).first_selected_option.text == "yours: quintgr.ini"
+    play_computer_game(p, url, quintgr, flush_folder, games, "easy", 31, extra="&points=file")
+    assert p.state("learned") == "12/12"
 
 
 def test_phone_game(p, url, quintgr, site, work):
@@ -498,26 +536,52 @@ def test_page_controls(p, url, quintgr, site, work):
     p.wait_for_key_read()
 
 
+# Each file the page can miss: the address that needs it, where the page
+# tells it (the message over the picture when nothing can be played, else
+# the status line) and words of what still works.
+MISSING_FILES = [
+    ("quintgr.wasm", "", "message", "Nothing can be played"),
+    ("quintgr.js", "", "message", "Nothing can be played"),
+    ("cards.tpg", "", "message", "cannot deal"),
+    ("quintgr.ini", "", "status", "built-in points"),
+    ("quintgr-ai.wasm", "?computer", "status", "first free cell"),
+    ("ai_worker.js", "?computer", "status", "first free cell"),
+    ("quintgr-ai.js", "?computer", "status", "first free cell"),
+    ("quintgr.values", "?computer", "status", "learns the points itself"),
+]
+# Words of the runtime's own messages, which never reach the page.
+RUNTIME_WORDS = ("Aborted", "CompileError", "ASSERTIONS", "RuntimeError", "TypeError", "NetworkError", "/game")
+
+
 def test_failures(p, url, quintgr, site, work):
     """A page that cannot start says why on the page: opened as a file
-    (serve it over http), or with one of its files missing, named as the
-    player knows it. (How soon: tests/web/bench.py.)"""
+    (serve it over http), or with one of its files missing: one message
+    that names the file as the player knows it, the server's answer, and
+    what still works; never the runtime's own text. (How soon:
+    tests/web/bench.py.)"""
     import shutil
 
-    def message_within(address):
-        p.open(address)
-        p.wait_for(lambda: p.shown("message"), 10)
-        return p.driver.execute_script("return document.getElementById('message').textContent;")
-
-    text = message_within("file://" + os.path.join(site, "index.html"))
+    p.open("file://" + os.path.join(site, "index.html"))
+    p.wait_for(lambda: p.shown("message"), 10)
+    text = p.driver.find_element("id", "message").text
     assert "http" in text and "python3 -m http.server" in text, "file:// page: %r" % text
-    for missing in ("quintgr.wasm", "cards.tpg", "quintgr.js"):
+    for missing, address, where, still in MISSING_FILES:
         copy = os.path.join(work, "site-without-" + missing)
         shutil.copytree(site, copy, ignore=shutil.ignore_patterns(missing, "sw.js"))
         with page.site_server(copy) as other:
-            text = message_within(other + "index.html")
-        assert missing in text and "/game" not in text, "without %s: %r" % (missing, text)
-        assert missing == "quintgr.js" or "404" in text, "the server's answer is told: %r" % text
+            p.open(other + "index.html" + address)
+            p.wait_for(lambda: p.shown(where) and missing in p.driver.find_element("id", where).text, 15)
+            text = p.driver.find_element("id", where).text
+            assert still in text, "without %s: %r" % (missing, text)
+            assert missing.endswith(".js") or "404" in text, "the server's answer is told: %r" % text
+            everything = p.driver.execute_script("return document.body.innerText")
+            assert not [w for w in RUNTIME_WORDS if w in everything], "without %s: %r" % (missing, everything)
+            assert everything.count(missing) == 1, "one message without %s: %r" % (missing, everything)
+            if where == "status":
+                # The game plays on: the rules screen takes a name.
+                if missing == "quintgr.ini":
+                    p.press(Keys.SPACE)
+                p.wait_for_key_read()
 
 
 def compressed_size(site, suffix):
@@ -548,12 +612,45 @@ def test_offline_after_one_visit(p, url, quintgr, site, work):
     play_computer_game(p, own, quintgr, site, os.path.join(work, "native-offline"), "hard", 5)
 
 
+def test_new_build_offered(p, url, quintgr, site, work):
+    """A returning visitor whose site has a new build is told below the
+    picture; its reload button brings the new build in, whose stored copy
+    replaces the old one."""
+    import shutil
+    copy = os.path.join(work, "site-next")
+    shutil.copytree(site, copy)
+    caches = lambda: p.driver.execute_async_script("caches.keys().then(arguments[arguments.length - 1]);")
+    with page.site_server(copy) as own:
+        p.open(own + "index.html")
+        p.wait_for_key_read()
+        p.wait_for(lambda: p.driver.execute_script("return !!navigator.serviceWorker.controller"), 20)
+        old = caches()
+        assert not p.shown("update"), "no notice before a new build"
+        sw = os.path.join(copy, "sw.js")
+        with open(sw) as f:
+            text = f.read()
+        with open(sw, "w") as f:
+            f.write(text.replace("const VERSION = '", "const VERSION = 'next-"))
+        p.driver.refresh()
+        p.keys = 0
+        p.wait_for_key_read()
+        p.wait_for(lambda: p.shown("update"), 20)
+        assert "A new version is ready" in p.driver.find_element("id", "update").text
+        assert set(old) < set(caches()), "the new build is stored beside the old one until the player reloads"
+        p.driver.find_element("id", "update-reload").click()
+        p.wait_for(lambda: any(n.startswith("quintgr-next-") for n in caches()), 20)
+        p.keys = 0
+        p.wait_for_key_read()
+        assert [n for n in caches() if n.startswith("quintgr-")] == [n.replace("quintgr-", "quintgr-next-") for n in old]
+        assert not p.shown("update")
+
+
 def main():
     site, quintgr = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
-             test_computer_learns_a_changed_table, test_phone_game, test_page_controls, test_failures,
-             test_offline_after_one_visit, test_challenge_link]
+             test_points_control, test_phone_game, test_page_controls, test_failures,
+             test_offline_after_one_visit, test_new_build_offered, test_challenge_link]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]

@@ -151,6 +151,7 @@ Bitmap SmallSuit(int suit) {
     case kClubs: return {"..#..", ".###.", "#.#.#", "#####", "..#..", ".###."};
     case kDiamonds: return {"..#..", ".###.", "#####", ".###.", "..#.."};
     case kHearts: return {"##.##", "#####", "#####", ".###.", "..#.."};
+    case kSpades:
     default: return {"..#..", ".###.", "#####", "##.##", "..#..", ".###."};
   }
 }

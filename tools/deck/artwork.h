@@ -8,14 +8,16 @@
 #include <vector>
 
 #include "platform/picture.h"
+#include "screens/card_file.h"
 
 namespace deck {
 
-constexpr int kCardWidth = 50;
-constexpr int kCardHeight = 55;
-constexpr int kPictureCount = 54;
-constexpr int kRecordBytes = 1546;
-constexpr int kDeckBytes = kPictureCount * kRecordBytes;
+// The card file's sizes, as the game reads them.
+constexpr int kCardWidth = quintgr::kPictureWidth;
+constexpr int kCardHeight = quintgr::kPictureHeight;
+constexpr int kPictureCount = quintgr::kPictureCount;
+constexpr int kRecordBytes = quintgr::kPictureRecordBytes;
+constexpr int kDeckBytes = quintgr::kCardFileBytes;
 
 // Record numbers follow the game's picture index: (suit - 1) * 13 + rank - 1
 // for rank 2..14 (14 the ace) and suit 1 clubs, 2 diamonds, 3 hearts, 4 spades.

@@ -1,17 +1,14 @@
 // SPDX-License-Identifier: MIT
+// Card image files for the deck tool; see deck_file.h.
 #include "deck_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
 #include "artwork.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 
 namespace deck {
 
@@ -127,59 +124,21 @@ std::vector<std::string> SheetLosses(const DeckFile& file) {
   return losses;
 }
 
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write,
-                 std::string& error) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error) {
+  errno = 0;
+  if (platform::ReplaceFile(path, bytes)) return true;
+  if (platform::IsFolder(path)) {
     error = "it is a directory";
-    return false;
-  }
-  const fs::path target(path);
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  std::string temp = (folder / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
+  } else if (errno != 0) {
     error = Reason(errno);
-    return false;
+  } else {
+    error = "it is no regular file";
   }
-  ::close(fd);
-  if (!write(temp)) {
-    if (error.empty()) error = "the file could not be written";
-    ::unlink(temp.c_str());
-    return false;
-  }
-  // mkstemp made the file private; give it the usual permissions.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ::chmod(temp.c_str(), 0666 & ~mask);
-  if (std::rename(temp.c_str(), path.c_str()) != 0) {
-    error = Reason(errno);
-    ::unlink(temp.c_str());
-    return false;
-  }
-  return true;
+  return false;
 }
 
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
-  return ReplaceFile(
-      path,
-      [&](const std::string& temp) {
-        std::FILE* f = std::fopen(temp.c_str(), "wb");
-        if (f == nullptr) {
-          error = Reason(errno);
-          return false;
-        }
-        const bool wrote = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-        const int err = errno;
-        const bool closed = std::fclose(f) == 0;
-        if (!wrote || !closed) {
-          error = Reason(wrote ? errno : err);
-          return false;
-        }
-        return true;
-      },
-      error);
+  return WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), error);
 }
 
 bool SameFile(const std::string& a, const std::string& b) {

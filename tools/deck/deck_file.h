@@ -5,8 +5,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/picture.h"
@@ -36,12 +36,11 @@ std::vector<std::uint8_t> EncodeDeck(const std::vector<platform::PixelImage>& pi
 // use colour 1 (blue, which the sheet cannot tell from 0).
 std::vector<std::string> SheetLosses(const DeckFile& file);
 
-// Replaces path by what write puts into a temporary file in the same folder:
-// the temporary file is renamed over path only when write succeeded, so a
-// failed write leaves whatever stood there before. False with the reason in
-// error.
-bool ReplaceFile(const std::string& path, const std::function<bool(const std::string& temp)>& write,
-                 std::string& error);
+// Replaces the file at path with bytes, all or nothing, as the game replaces
+// its own files (platform::ReplaceFile: a synced temporary file renamed over
+// it), so a failed write leaves whatever stood there before. False with the
+// reason in error.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& error);
 bool WriteFileAtomically(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
 
 // True when both names lead to the same existing file.

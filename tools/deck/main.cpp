@@ -116,12 +116,10 @@ int RunExport(const std::vector<std::string>& args) {
   if (!LoadDeck(deckPath, file)) return kBadInput;
   for (const std::string& loss : deck::SheetLosses(file)) Error("note: " + loss);
   const platform::PixelImage sheet = deck::MakeSheet(deck::DecodeDeck(file.bytes));
-  std::string error;
-  const bool written = deck::ReplaceFile(
-      sheetPath,
-      [&](const std::string& temp) { return platform::WriteIndexedPng(temp, sheet.width, sheet.height, sheet.pixels); },
-      error);
-  if (!written) {
+  std::string png;
+  std::string error = "the picture could not be made";
+  if (!platform::EncodeIndexedPng(sheet.width, sheet.height, sheet.pixels, png) ||
+      !deck::WriteFileAtomically(sheetPath, png, error)) {
     Error(sheetPath + ": cannot be written: " + error);
     return kBadInput;
   }

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/picture.h"
+#include "artwork.h"
 #include "backends/headless/png_io.h"
+#include "platform/picture.h"
 
 namespace deck {
 
@@ -17,8 +18,8 @@ constexpr int kSheetMargin = 6;
 constexpr int kSheetGap = 6;
 constexpr int kSheetColumns = 13;
 constexpr int kSheetRows = 5;
-constexpr int kSheetWidth = 2 * kSheetMargin + kSheetColumns * 50 + (kSheetColumns - 1) * kSheetGap;
-constexpr int kSheetHeight = 2 * kSheetMargin + kSheetRows * 55 + (kSheetRows - 1) * kSheetGap;
+constexpr int kSheetWidth = 2 * kSheetMargin + kSheetColumns * kCardWidth + (kSheetColumns - 1) * kSheetGap;
+constexpr int kSheetHeight = 2 * kSheetMargin + kSheetRows * kCardHeight + (kSheetRows - 1) * kSheetGap;
 constexpr std::uint8_t kBoardBlue = 1;
 
 struct SheetPlace {

@@ -13,6 +13,8 @@
 #include <new>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <utility>
 
 namespace platform {
 
@@ -22,6 +24,8 @@ constexpr int kMaxSide = 16384;
 
 struct PngContext {
   std::FILE* file = nullptr;
+  std::string* out = nullptr;  // where a picture is written to
+  bool outOfMemory = false;
   png_structp png = nullptr;
   png_infop info = nullptr;
   char message[256] = {};
@@ -45,9 +49,22 @@ struct WriteJob {
   char* title;  // the picture's Title text (UTF-8), or null
 };
 
+// libpng's write function: the bytes go to the context's string.
+void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
+  auto* ctx = static_cast<PngContext*>(png_get_io_ptr(png));
+  try {
+    ctx->out->append(reinterpret_cast<const char*>(data), length);
+  } catch (const std::bad_alloc&) {
+    ctx->outOfMemory = true;
+  }
+  if (ctx->outOfMemory) png_error(png, "out of memory");
+}
+
+void FlushNothing(png_structp) {}
+
 bool WriteWithLibpng(PngContext& ctx, const WriteJob& job) {
   if (setjmp(png_jmpbuf(ctx.png))) return false;
-  png_init_io(ctx.png, ctx.file);
+  png_set_write_fn(ctx.png, &ctx, AppendBytes, FlushNothing);
   png_set_IHDR(ctx.png, ctx.info, static_cast<png_uint_32>(job.width), static_cast<png_uint_32>(job.height), 8,
                PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(ctx.png, ctx.info, job.palette, 16);
@@ -119,8 +136,8 @@ bool ReadWithLibpng(PngContext& ctx, ReadJob& job) {
 
 }  // namespace
 
-bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes,
-                     std::string title) {
+bool EncodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indexes, std::string& bytes,
+                      std::string title) {
   if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide ||
       indexes.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     return false;
@@ -134,14 +151,24 @@ bool WriteIndexedPng(const std::string& path, int width, int height, const std::
                       kEgaPalette[static_cast<std::size_t>(i)].b};
   }
 
+  bytes.clear();
   PngContext ctx;
-  ctx.file = std::fopen(path.c_str(), "wb");
-  if (ctx.file == nullptr) return false;
+  ctx.out = &bytes;
   ctx.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &ctx, OnError, OnWarning);
   if (ctx.png != nullptr) ctx.info = png_create_info_struct(ctx.png);
-  bool ok = ctx.png != nullptr && ctx.info != nullptr && WriteWithLibpng(ctx, job);
+  const bool ok = ctx.png != nullptr && ctx.info != nullptr && WriteWithLibpng(ctx, job);
   png_destroy_write_struct(ctx.png != nullptr ? &ctx.png : nullptr, ctx.info != nullptr ? &ctx.info : nullptr);
-  if (std::fclose(ctx.file) != 0) ok = false;
+  return ok;
+}
+
+bool WriteIndexedPng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& indexes,
+                     std::string title) {
+  std::string bytes;
+  if (!EncodeIndexedPng(width, height, indexes, bytes, std::move(title))) return false;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) return false;
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  if (std::fclose(file) != 0) ok = false;
   if (!ok) std::remove(path.c_str());
   return ok;
 }

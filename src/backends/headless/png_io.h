@@ -11,8 +11,12 @@
 
 namespace platform {
 
-// Writes width*height colour indexes as a palette PNG through kEgaPalette,
-// with a Title text (UTF-8) when title is not empty.
+// width*height colour indexes as the bytes of a palette PNG through
+// kEgaPalette, with a Title text (UTF-8) when title is not empty; false for
+// a size or index out of range.
+bool EncodeIndexedPng(int width, int height, const std::vector<std::uint8_t>& indexes, std::string& bytes,
+                      std::string title = "");
+// The same written to a file (removed again when the write fails).
 bool WriteIndexedPng(const std::string& path, int width, int height,
                      const std::vector<std::uint8_t>& indexes, std::string title = "");
 

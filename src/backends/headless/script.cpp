@@ -70,7 +70,12 @@ bool ParseLong(std::string_view word, long& value) {
   return ec == std::errc() && end == word.data() + word.size();
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) {
+  std::string quoted(1, '"');
+  quoted += s;
+  quoted += '"';
+  return quoted;
+}
 
 std::string DescribeChar(char32_t c) {
   char buf[16];
