@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: MIT
 # Reads CHANGELOG.md (newest first; see its head for the format) into two
-# texts: the Debian changelog and the AppStream <releases> element. A build
-# between tags gets a first Debian entry of its own, dated by its commit.
+# texts: the Debian changelog and the AppStream <releases> element. A
+# snapshot (a commit after the release) gets a first Debian entry of its
+# own, for the distribution UNRELEASED, dated by its commit.
 #
 # qg_changelog(FILE DEBIAN_OUT RELEASES_OUT) sets the two variables named
 # and QG_NEWEST_DATE (YYYY-MM-DD of the newest entry); it stops the
@@ -103,11 +104,11 @@ function(qg_changelog file debian_out releases_out)
   endif()
   if(NOT QUINTGR_RELEASE_BUILD)
     if(QUINTGR_COMMIT_EPOCH STREQUAL "")
-      message(FATAL_ERROR "a build between tags needs its commit's time")
+      message(FATAL_ERROR "a snapshot needs its commit's time")
     endif()
     qg_rfc2822("@${QUINTGR_COMMIT_EPOCH}" rfc)
     string(REGEX REPLACE ".*\\." "" hash "${QUINTGR_VERSION}")
-    set(debian "quintgr (${QUINTGR_VERSION}) unstable; urgency=medium\n\n  * A build of commit ${hash}, after version ${PROJECT_VERSION}.\n\n -- ${QG_MAINTAINER}  ${rfc}\n\n${debian}")
+    set(debian "quintgr (${QUINTGR_VERSION}) UNRELEASED; urgency=medium\n\n  * A snapshot of commit ${hash}, after version ${PROJECT_VERSION}.\n\n -- ${QG_MAINTAINER}  ${rfc}\n\n${debian}")
   endif()
   string(REGEX REPLACE "\n\n$" "\n" debian "${debian}")
   set(${debian_out} "${debian}" PARENT_SCOPE)

@@ -58,10 +58,24 @@ bool WritePng(const std::string& path, int size, const std::vector<std::uint8_t>
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fputs("usage: quintgr-icon FOLDER SIZE...\n", stderr);
+    std::fputs("usage: quintgr-icon FOLDER SIZE... [scalable]\n", stderr);
     return 2;
   }
   for (int i = 2; i < argc; ++i) {
+    if (std::string(argv[i]) == "scalable") {
+      const std::filesystem::path folder = std::filesystem::path(argv[1]) / "scalable";
+      std::error_code ec;
+      std::filesystem::create_directories(folder, ec);
+      const std::string path = (folder / "quintgr.svg").string();
+      std::FILE* f = ec ? nullptr : std::fopen(path.c_str(), "wb");
+      const std::string svg = platform::AppIconSvg();
+      const bool ok = f && std::fwrite(svg.data(), 1, svg.size(), f) == svg.size();
+      if (!f || std::fclose(f) != 0 || !ok) {
+        std::fprintf(stderr, "quintgr-icon: cannot write %s\n", path.c_str());
+        return 1;
+      }
+      continue;
+    }
     char* end = nullptr;
     const long size = std::strtol(argv[i], &end, 10);
     if (end == argv[i] || *end != '\0' || size < 8 || size > 1024) {

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Checks that the Debian package is reproducible: clones the commit checked
-# out here twice, into two folders of different names and depths, builds
-# the package in each with tools/package.sh and compares the two .deb files
-# byte for byte. Changes not committed are not in the clones. On a
+# out here twice, into two folders of different names and depths and under
+# two file creation masks (umask 0022 and 0002), builds the package in each
+# with tools/package.sh and compares the two .deb files (and the debug
+# symbols beside them) byte for byte. Changes not committed are not in the clones. On a
 # difference it names the files whose contents or listings differ.
 #
 #   bash tools/repro_check.sh [--keep]    --keep leaves the clones for a look
@@ -16,7 +17,8 @@ commit="$(git rev-parse HEAD)"
 work="$(mktemp -d "${TMPDIR:-/tmp}/quintgr-repro.XXXXXX")"
 [ "$keep" = yes ] || trap 'rm -rf "$work"' EXIT
 
-build() {  # build FOLDER: the path of its package on standard output
+build() {  # build FOLDER UMASK: the path of its package on standard output
+  umask "$2"
   git clone -q --no-hardlinks "$source" "$1"
   git -C "$1" checkout -q --detach "$commit"
   (cd "$1" && bash tools/package.sh --no-lintian >"$1.log" 2>&1) || {
@@ -26,13 +28,15 @@ build() {  # build FOLDER: the path of its package on standard output
   }
   ls "$1"/out/quintgr_*.deb
 }
-one="$(build "$work/one/quintgr")"
-two="$(build "$work/second/a/longer/path/quintgr-copy")"
+one="$(build "$work/one/quintgr" 0022)"
+two="$(build "$work/second/a/longer/path/quintgr-copy" 0002)"
 
 sum_one="$(sha256sum <"$one" | cut -d' ' -f1)"
 sum_two="$(sha256sum <"$two" | cut -d' ' -f1)"
-if [ "$sum_one" = "$sum_two" ]; then
-  echo "repro_check: $(basename "$one") built twice is the same: sha256 $sum_one"
+debug_one="$(cat "$(dirname "$one")"/quintgr-dbgsym_*.ddeb | sha256sum | cut -d' ' -f1)"
+debug_two="$(cat "$(dirname "$two")"/quintgr-dbgsym_*.ddeb | sha256sum | cut -d' ' -f1)"
+if [ "$sum_one" = "$sum_two" ] && [ "$debug_one" = "$debug_two" ]; then
+  echo "repro_check: $(basename "$one") built twice (umask 0022 and 0002) is the same: sha256 $sum_one"
   exit 0
 fi
 echo "repro_check: the two builds of $(basename "$one") differ" >&2

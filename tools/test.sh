@@ -4,8 +4,9 @@
 # then one under AddressSanitizer (with LeakSanitizer) and UndefinedBehaviorSanitizer;
 # between them the browser build and its test in headless Chromium; then
 # builds the Debian package, checks it with lintian and checks that it is
-# reproducible. First of all the page's scripts are linted
-# (tools/lint_web.sh). QUINTGR_JOBS sets the number of parallel jobs (default: all cores).
+# reproducible and that a release commit builds its release. First of all
+# the page's scripts are linted (tools/lint_web.sh). QUINTGR_JOBS sets the
+# number of parallel jobs (default: all cores).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -31,6 +32,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # clones, which must give the same bytes.
 bash tools/package.sh
 bash tools/repro_check.sh
+# A release commit (made in a scratch clone without tags) builds X.Y.Z.
+bash tests/packaging/release_test.sh . build-release-test --build
 
 if [ -x tools/fuzz.sh ]; then
   bash tools/fuzz.sh smoke

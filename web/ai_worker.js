@@ -12,6 +12,9 @@
 // quintgr.values, fetched only here, only when the computer plays; any other
 // table is learned in several workers at once (ai_learn.js), this one leading.
 //
+// The same worker, started apart by the page, works out the review of a
+// game (see review() below).
+//
 // A classic worker script (importScripts), like the service worker. Named
 // 'learner', it is one of those helpers instead.
 /* global learnInWorkers, serveLearner */
@@ -122,6 +125,54 @@ async function handle(message) {
   }
 }
 
+// The review of a game (review.js): {review: code} is answered by
+// {reviewStart: [name, [card, column, row] x 25]}, then after each card
+// {reviewCard: [k, line, column, row]} (the review's line, the computer's
+// cell), then {reviewText: text}; a code that is none by {reviewFailed: why}.
+function reviewText(call, capacity) {
+  const out = engine._malloc(capacity);
+  try {
+    const n = call(out, capacity);
+    return [n >= 0, new TextDecoder().decode(engine.HEAPU8.slice(out, out + Math.abs(n)))];
+  } finally {
+    engine._free(out);
+  }
+}
+
+async function review(code) {
+  try {
+    await reviewGame(code);
+  } catch (e) {
+    postMessage({reviewFailed: String((e && e.message) || e)});
+  }
+}
+
+async function reviewGame(code) {
+  const file = await valuesFile();
+  const bytes = new TextEncoder().encode(code);
+  const c = copyIn(bytes);
+  const v = copyIn(file);
+  let begun;
+  try {
+    begun = reviewText((out, cap) => engine._qg_ai_review_begin(c, bytes.length, v, file.length, out, cap), 8192);
+  } finally {
+    engine._free(c);
+    engine._free(v);
+  }
+  if (!begun[0]) {
+    postMessage({reviewFailed: begun[1]});
+    return;
+  }
+  const lines = begun[1].split('\n');
+  postMessage({reviewStart: [lines[0], lines.slice(1, 26).map((l) => l.split('\t'))]});
+  for (let k = 1; k <= 25; ++k) {
+    const [, text] = reviewText((out, cap) => engine._qg_ai_review_card(k, out, cap), 256);
+    const parts = text.split('\t');
+    postMessage({reviewCard: [k, parts[0], Number(parts[1]), Number(parts[2])]});
+  }
+  postMessage({reviewText: reviewText((out, cap) => engine._qg_ai_review_text(out, cap), 16384)[1]});
+}
+
 // Messages are handled one at a time, in order, once the engine is ready.
 let busy = Promise.resolve();
 // The engine's wasm is fetched here, so that a missing one is told by the
@@ -147,6 +198,7 @@ const ready = new Promise((resolve, reject) => {
 });
 ready.catch(() => {});  // told above
 onmessage = (e) => {
-  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data) : handle(e.data)))
+  busy = busy.then(() => ready).then(() => (self.name === 'learner' ? serveLearner(engine, e.data)
+    : e.data.review ? review(e.data.review) : handle(e.data)))
     .catch(() => {});  // the page was told
 };

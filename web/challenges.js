@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Below the picture, never on it (in the page's panel): after each game a
 // link for each person who played, which challenges others with that game
-// (?against=CODE), and a button that copies it; or a notice, for a code the
+// (?against=CODE), a button that copies it and one that reviews the game; or a notice, for a code the
 // game refused. The program fills it through belowPicture (the page's link,
 // page_lib.js, calls it); the picture's stage makes room for it.
 import {blur} from './controls.js';
+import {startReview} from './review.js';
 
 const strip = () => document.getElementById('below');
 
@@ -67,6 +68,17 @@ export function belowPicture(kind, text) {
       });
       p.appendChild(document.createTextNode(' '));
       p.appendChild(button);
+      // The computer's review of that game, below.
+      const review = document.createElement('button');
+      review.type = 'button';
+      review.className = 'review';
+      review.textContent = 'Review';
+      review.addEventListener('click', () => {
+        startReview(code);
+        blur(review);
+      });
+      p.appendChild(document.createTextNode(' '));
+      p.appendChild(review);
       s.appendChild(p);
     }
   }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The page's controls below the picture: the opponent, the deal, the sound
-// and full screen, and a one-line hint for the keys. They work through the
+// The page's controls below the picture: the opponent, the deal, hints, the
+// sound and full screen, and a one-line hint for the keys. They work through the
 // page's address, the same options a link carries (?computer=hard, ?deal=7,
 // ?mute), so that the address always opens the choice on the screen.
 // Changing the opponent or the deal starts a new run; the sound is switched
@@ -102,6 +102,13 @@ function setUp() {
     if (e.key === 'Escape') blur(number);
   });
 
+  // Hints (?hints): a new run, as they are the game's rule for the high scores.
+  const hints = $('hints');
+  hints.checked = option('hints') !== undefined;
+  hints.addEventListener('change', () => {
+    restartWith({hints: hints.checked ? null : undefined});
+  });
+
   const button = $('mute');
   showMute = () => {
     button.textContent = muted ? 'Sound off' : 'Sound on';
@@ -125,7 +132,7 @@ function setUp() {
     full.hidden = true;
   }
   // Selections keep no focus, so the next key reaches the game.
-  for (const select of [opponent, kind]) select.addEventListener('change', () => blur(select));
+  for (const select of [opponent, kind, hints]) select.addEventListener('change', () => blur(select));
 
   showHint();
 }

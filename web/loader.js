@@ -19,6 +19,7 @@
 import {isMuted, mute, toggleFullscreen} from './controls.js';
 import {asking, typingInPage} from './phone.js';
 import {belowPicture} from './challenges.js';
+import {showStats} from './review.js';
 import {attachGame} from './keys.js';
 import {attachPoints, pointsSource} from './points.js';
 
@@ -203,7 +204,8 @@ const page = {
   toggleFullscreen,
   asking,
   typingInPage,
-  belowPicture,
+  // The program's texts below the picture: the players' record apart.
+  belowPicture: (kind, text) => (kind === 'stats' ? showStats(text) : belowPicture(kind, text)),
 };
 
 const options = {

@@ -36,7 +36,7 @@ set_target_properties(quintgr PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE}
 # from the data file quintgr.values.
 target_compile_options(qg_ai_core PRIVATE -O3)
 target_compile_options(qg_ai PRIVATE -O3)
-add_executable(quintgr-ai src/ai/web_worker.cpp src/ai/web_learning.cpp)
+add_executable(quintgr-ai src/ai/web_worker.cpp src/ai/web_learning.cpp src/ai/web_review.cpp)
 target_link_libraries(quintgr-ai PRIVATE qg_ai)
 qg_flags(quintgr-ai)
 target_link_options(quintgr-ai PRIVATE
@@ -45,13 +45,13 @@ target_link_options(quintgr-ai PRIVATE
   -sMODULARIZE=1 -sEXPORT_NAME=QuintgrAi
   -sALLOW_MEMORY_GROWTH=1
   -sFILESYSTEM=0
-  -sEXPORTED_FUNCTIONS=_qg_ai_serve,_malloc,_free,_qg_ai_to_learn,_qg_ai_learn_count,_qg_ai_learn_start,_qg_ai_learn_games,_qg_ai_learn_round,_qg_ai_learn_steps,_qg_ai_learn_slot,_qg_ai_learn_slot_visits,_qg_ai_learn_merge,_qg_ai_learner_weights,_qg_ai_learner_steps,_qg_ai_learner_play,_qg_ai_learner_visits)
+  -sEXPORTED_FUNCTIONS=_qg_ai_serve,_qg_ai_review_begin,_qg_ai_review_card,_qg_ai_review_text,_malloc,_free,_qg_ai_to_learn,_qg_ai_learn_count,_qg_ai_learn_start,_qg_ai_learn_games,_qg_ai_learn_round,_qg_ai_learn_steps,_qg_ai_learn_slot,_qg_ai_learn_slot_visits,_qg_ai_learn_merge,_qg_ai_learner_weights,_qg_ai_learner_steps,_qg_ai_learner_play,_qg_ai_learner_visits)
 set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
 foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
-             "web/loader.js=loader.js" "web/points.js=points.js" "data/american.ini=american.ini" "web/challenges.js=challenges.js" "web/keys.js=keys.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js" "web/ai_learn.js=ai_learn.js"
+             "web/loader.js=loader.js" "web/points.js=points.js" "data/american.ini=american.ini" "web/challenges.js=challenges.js" "web/review.js=review.js" "web/keys.js=keys.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js" "web/ai_learn.js=ai_learn.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
              "${QG_ICONS}/192x192/quintgr.png=icon-192.png" "${QG_ICONS}/512x512/quintgr.png=icon-512.png"

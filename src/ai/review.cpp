@@ -4,7 +4,6 @@
 #include "ai/review.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "game/splitmix.h"
@@ -127,19 +126,21 @@ std::string CardText(ImageIndex card) {
   return std::string(Ranks[RankOf(card) - 2]) + Suits[SuitOf(card) - 1];
 }
 
+std::string FormatReviewLine(int k, const ReviewedCard& c) {
+  return Pad(std::to_string(k), 4) + Pad(CardText(c.card), 5) + Pad(CellText(c.player), 9) +
+         Pad(CellText(c.computer), 6) + Pad(Fixed(c.playerTotal, 2), 9) + Pad(Fixed(c.computerTotal, 2), 9) +
+         Pad(Fixed(c.Cost(), 2), 7);
+}
+
 std::string FormatReview(const PlayerGame& game, const GameReview& review, std::string_view name) {
   std::string text = "Review of " + std::string(name) + "'s game: " +
                      (game.deal > 0 ? "deal " + std::to_string(game.deal) : std::string("shuffled cards")) +
-                     ", total " + std::to_string(game.player.total) + ".\n";
+                     ", total " + std::to_string(game.player.total) +
+                     (game.player.hinted ? ", with hints" : "") + ".\n";
   text += "Each cell weighed by the final total the hard computer expects of it,\n"
           "knowing what the player knew then.\n\n";
   text += "card        player  hard   player     hard   diff\n";
-  for (int k = 1; k <= 25; ++k) {
-    const ReviewedCard& c = review.cards[static_cast<std::size_t>(k - 1)];
-    text += Pad(std::to_string(k), 4) + Pad(CardText(c.card), 5) + Pad(CellText(c.player), 9) +
-            Pad(CellText(c.computer), 6) + Pad(Fixed(c.playerTotal, 2), 9) + Pad(Fixed(c.computerTotal, 2), 9) +
-            Pad(Fixed(c.Cost(), 2), 7) + "\n";
-  }
+  for (int k = 1; k <= 25; ++k) text += FormatReviewLine(k, review.cards[static_cast<std::size_t>(k - 1)]) + "\n";
   text += "\nAbout " + Fixed(PointsLeft(review), 1) + " points left on the table.\n";
   const std::vector<int> costliest = CostliestCards(review);
   if (costliest.empty()) {

@@ -59,6 +59,9 @@ int AgreedCards(const GameReview& review);
 // "10H", "QS", "2C": the rank (2..10, J, Q, K, A) and the suit (C, D, H, S).
 std::string CardText(ImageIndex card);
 
+// Card k's line of the review's table (without its line end).
+std::string FormatReviewLine(int k, const ReviewedCard& c);
+
 // The review as text, name as it is to be shown: a heading, one aligned
 // line per card (its number, the card, the player's cell and the
 // computer's as column,row, the expected totals of both, the difference),

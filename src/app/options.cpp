@@ -219,10 +219,12 @@ constexpr OptionRow kOptions[] = {
      "print a review of a code's game, card by card: the hard\n"
      "computer's cell and the points each placement cost;\n"
      "--review=N: each person of the Nth last game",
-     false,
+     true,
      [](std::string_view v, Settings& s, std::string& error) {
        return GameNumberOrCode("review", v, s.reviewNumber, s.reviewCode, error);
      }},
+    {"hints", Form::Flag, "", "? in a person's turn outlines the cell the hard computer\nwould choose (the game is kept out of the high scores)", true,
+     [](std::string_view, Settings& s, std::string&) { return s.hints = true; }},
     {"stats", Form::MaybeValue, "NAME",
      "print each person's record from the history (NAME's alone\n"
      "when given) and exit",

@@ -123,10 +123,15 @@ void RunProgram(const Settings& settings) {
   // A recorded game is played by the points it was played by.
   if (settings.against) ScoreTable = settings.against->table;
   GamePlan plan{std::nullopt, settings.deal, settings.dealToday, settings.against, settings.replay,
-                settings.replayOneSide, HistoryPlaceOf(settings)};
+                settings.replayOneSide, HistoryPlaceOf(settings), std::nullopt};
   if (settings.computer) {
     plan.computer = ComputerSetup{*settings.computer, settings.computerWorkPercent, !settings.headless};
     PrepareComputerPlayer(*plan.computer);
+  }
+  if (settings.hints && !settings.replay) {
+    plan.hints = HintSetup{settings.computerWorkPercent, !settings.headless};
+    // The hints ask the hard level, which needs what the computer needs.
+    if (!plan.computer) PrepareComputerPlayer({ai::Level::Hard, settings.computerWorkPercent, !settings.headless});
   }
 
   StartGraphics();

@@ -8,7 +8,8 @@
 // the page into /game, the current folder, so that the game names them as
 // the player knows them; the high-score file and the game history live in
 // /scores, which the browser keeps between visits. After each game the page
-// offers a challenge link for each person who played.
+// offers a challenge link (and a review) for each person who played, and
+// shows each person's record, as --stats prints it.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -37,8 +38,11 @@
 #include "platform/render.h"
 #include "scores/high_scores.h"
 #include "scores/history_file.h"
+#include "scores/player_stats.h"
 
 namespace {
+
+constexpr char kHistoryFile[] = "/scores/quintgr.games";
 
 // A refused value is named in the console, and below the picture too when
 // the player may have come by a link (a mistyped or cut code).
@@ -72,7 +76,18 @@ quintgr::Settings SettingsFromAddress() {
   return settings;
 }
 
-// After each game, a challenge link for each person who played.
+// The players' record from the page's own history, below the picture.
+void ShowStats() {
+  std::vector<quintgr::GameRecord> games;
+  std::string error;
+  if (!quintgr::ReadHistory(kHistoryFile, games, error)) return;
+  std::vector<quintgr::PlayerStats> stats = quintgr::CountStats(games);
+  for (quintgr::PlayerStats& s : stats) s.name = platform::Cp437ToUtf8(s.name);
+  platform::web::ShowStats(quintgr::FormatStats(stats));
+}
+
+// After each game, a challenge link for each person who played, and the
+// record with that game in it.
 void OfferChallenges(const quintgr::GameRecord& game) {
   std::string lines;
   for (int p = 0; p < 2; ++p) {
@@ -81,6 +96,7 @@ void OfferChallenges(const quintgr::GameRecord& game) {
     lines += platform::Cp437ToUtf8(player.name) + "\t" + quintgr::EncodeGameCode(game.Player(p)) + "\n";
   }
   platform::web::ShowChallenges(lines);
+  ShowStats();
 }
 
 }  // namespace
@@ -139,10 +155,11 @@ int main() {
   if (::chdir("/game") != 0) platform::web::ConsoleMessage("quintgr: no folder for the game's files");
   quintgr::HighScoreFileName = "/scores/quintgr.hi";
   quintgr::Settings settings = SettingsFromAddress();
-  settings.history = "/scores/quintgr.games";
+  settings.history = kHistoryFile;
   std::string error;
   if (!quintgr::FindReplay(settings, error)) Refused(error);
   quintgr::GameRecorded = OfferChallenges;
+  ShowStats();
   SetCommandLine({"cards.tpg", "quintgr.ini"});
   platform::TheMachine().mouse.installed = !settings.noMouse;
   platform::SetBackend(platform::MakeWebBackend({settings.mute, settings.clock}));

@@ -66,6 +66,7 @@ GameRecord RecordOfThisGame(const GamePlan& plan) {
     player.name = PlayerName[static_cast<std::size_t>(p)].substr(0, kRecordedNameLimit);
     player.cells = PlacedCells[static_cast<std::size_t>(p)];
     player.total = Scores[static_cast<std::size_t>(p)].Total;
+    player.hinted = HintsUsed[static_cast<std::size_t>(p)];
   }
   return g;
 }
@@ -183,6 +184,7 @@ void RunGameLoop(const GamePlan& plan) {
   SamePlayers = false;
   while (PlayAgain) {
     ClearBoards();
+    HintsUsed = {};
     ShuffleForGame(dealNumber, plan.against);
     platform::SetWindowTitle(GameTitle(plan, GameDeal));
     if (!SamePlayers) MeetNewPlayers(secondName);
@@ -194,7 +196,9 @@ void RunGameLoop(const GamePlan& plan) {
     AddToHistory(plan.history, record);
     if (GameRecorded) GameRecorded(record);
     ShowEndNotice();
-    UpdateHighScores(secondName.has_value());
+    // Player 2 is entered only when a person; a player who asked for hints
+    // is not (the list is of games played alone).
+    UpdateHighScores({!HintsUsed[0], !secondName.has_value() && !HintsUsed[1]});
     PlayAgain = AskPlayAgain();
     if (PlayAgain) SamePlayers = AskSamePlayers();
   }

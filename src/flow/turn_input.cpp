@@ -12,6 +12,7 @@
 #include "flow/turn_input.h"
 
 #include "devices/clock.h"
+#include "flow/hints.h"
 #include "flow/prompts.h"
 #include "flow/turn_state.h"
 #include "game/board.h"
@@ -44,12 +45,16 @@ CellPos PointToCell(int x, int y) {
 
 void Beep() { Write('\a'); }
 
-void PickCellByMouse() {
+void PickCellByMouse(const HintSetup* hints) {
   do {
     ClickWait(PointerX, PointerY, LeftButton, RightButton, LastKey);
     if (LastKey == keycode::kEscape || (LeftButton == 1 && RightButton == 1)) {
       CloseGraph();
       Halt(0);
+    }
+    if (hints != nullptr && LastKey == HintKey) {
+      ShowHint(*hints);
+      continue;
     }
     const int left = CurrentPlayer * 355 + 14;
     const int right = CurrentPlayer * 355 + 269;
@@ -66,9 +71,10 @@ void PickCellByMouse() {
       Beep();
     }
   } while (!CellChosen);
+  HideHint();
 }
 
-void PickCellByKeys() {
+void PickCellByKeys(const HintSetup* hints) {
   CellColumn = 3;
   CellRow = 3;
   do {
@@ -102,10 +108,15 @@ void PickCellByKeys() {
         }
         break;
       default:
-        Beep();
+        if (hints != nullptr && LastKey == HintKey) {
+          ShowHint(*hints);
+        } else {
+          Beep();
+        }
     }
     DrawCursor(CurrentPlayer, PreviousColumn, PreviousRow);
   } while (!CellChosen);
+  HideHint();
 }
 
 }  // namespace quintgr

@@ -14,7 +14,9 @@ struct CellPos {
 };
 CellPos PointToCell(int x, int y);  // for CurrentPlayer's grid
 void Beep();
-void PickCellByMouse();
-void PickCellByKeys();
+// With hints (--hints), ? shows the hard computer's cell instead of
+// counting as a click (mouse) or beeping (keys); without, the 1990 input.
+void PickCellByMouse(const HintSetup* hints = nullptr);
+void PickCellByKeys(const HintSetup* hints = nullptr);
 
 }  // namespace quintgr

@@ -85,9 +85,9 @@ void PickCell(const GamePlan& plan, int player) {
       break;
     case TurnPlayer::Person:
       if (MousePresent) {
-        PickCellByMouse();
+        PickCellByMouse(plan.hints ? &*plan.hints : nullptr);
       } else {
-        PickCellByKeys();
+        PickCellByKeys(plan.hints ? &*plan.hints : nullptr);
       }
       break;
     case TurnPlayer::Nobody:

@@ -20,6 +20,7 @@ bool CellChosen = false;
 int CellColumn = 3, CellRow = 3;
 std::int32_t GameDeal = 0;
 std::array<Placements, 2> PlacedCells{};
+std::array<bool, 2> HintsUsed{};
 std::uint64_t GameSeed = 0;
 
 int PreviousColumn = 3, PreviousRow = 3;

@@ -31,6 +31,13 @@ struct ComputerSetup {
   bool thinksAside = true;
 };
 
+// How a person's hints are worked out (--hints): the hard level's choice,
+// thought out aside as the computer's own turn is.
+struct HintSetup {
+  int workPercent = 100;  // share of the hard level's work, 1..100
+  bool thinksAside = true;
+};
+
 // What the run asks of the games, handed to the game loop by the start-up
 // (taken from the command line's settings).
 struct GamePlan {
@@ -41,6 +48,7 @@ struct GamePlan {
   std::optional<GameRecord> replay;    // the game played back
   bool replayOneSide = false;          // a game code's replay: the left grid only
   HistoryPlace history;                // where each game played to the end is added
+  std::optional<HintSetup> hints;      // ? in a person's turn shows the hard computer's cell
 };
 
 // The run. Names from the command line are cut to 80 characters; the full
@@ -62,6 +70,8 @@ extern int CellColumn, CellRow;
 // cell each card went to, per player: what its record keeps.
 extern std::int32_t GameDeal;
 extern std::array<Placements, 2> PlacedCells;
+// Whether each player asked for a hint this game (the record keeps it).
+extern std::array<bool, 2> HintsUsed;
 // The game's own seed: the generator's state after the shuffle, a function
 // of the shuffle's seed (the time of day or the deal number) alone. The
 // computer's random numbers come from it and the turn number.

@@ -10,7 +10,10 @@ namespace quintgr {
 
 namespace {
 
+// Version 2 is version 1 with the first spare bit of the header set: the
+// player asked for hints. A game without hints keeps its version-1 code.
 constexpr int kVersion = 1;
+constexpr int kHintedVersion = 2;
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
 // Far beyond the longest code (a 255-byte name and every field): a text
 // longer than this is refused before any work.
@@ -119,11 +122,11 @@ std::string EncodeGameCode(const PlayerGame& game) {
   const bool dealt = game.deal > 0;
   const bool builtIn = game.table == BuiltInScoreTable;
   BitWriter w;
-  w.Put(kVersion, 8);
+  w.Put(game.player.hinted ? kHintedVersion : kVersion, 8);
   w.Put(dealt, 1);
   w.Put(builtIn, 1);
   w.Put(static_cast<std::uint32_t>(game.player.kind), 3);
-  w.Put(0, 3);
+  w.Put(game.player.hinted ? 4 : 0, 3);
   if (dealt) {
     w.Put(static_cast<std::uint32_t>(game.deal), 31);
   } else {
@@ -157,17 +160,19 @@ bool DecodeGameCode(std::string_view text, PlayerGame& game, std::string& error)
   for (std::size_t k = bytes.size() - 4; k < bytes.size(); ++k) crc = crc << 8 | bytes[k];
   bytes.resize(bytes.size() - 4);
   if (Crc32(bytes) != crc) return fail("its check does not match (a character mistyped, missing or extra?)");
-  if (bytes[0] != kVersion) return fail("it was made by a later version of the game");
+  if (bytes[0] != kVersion && bytes[0] != kHintedVersion) return fail("it was made by a later version of the game");
+  const bool hinted = bytes[0] == kHintedVersion;
 
   BitReader r(bytes.data(), bytes.size());
   std::uint32_t v = 0, dealt = 0, builtIn = 0, kind = 0, spare = 0;
   r.Get(8, v);
-  if (!r.Get(1, dealt) || !r.Get(1, builtIn) || !r.Get(3, kind) || !r.Get(3, spare) || spare != 0 ||
-      kind >= kPlayerKindCount) {
+  if (!r.Get(1, dealt) || !r.Get(1, builtIn) || !r.Get(3, kind) || !r.Get(3, spare) ||
+      spare != (hinted ? 4u : 0u) || kind >= kPlayerKindCount) {
     return fail("its header is damaged");
   }
   PlayerGame g;
   g.player.kind = static_cast<PlayerKind>(kind);
+  g.player.hinted = hinted;
   if (dealt) {
     if (!r.Get(31, v) || v == 0) return fail("its deal number is damaged");
     g.deal = static_cast<std::int32_t>(v);

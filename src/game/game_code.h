@@ -3,9 +3,10 @@
 // points table, the kind of player, its name and its 25 cells) as a short
 // text of letters, digits, - and _ that fits in a web address.
 //
-// The bits, in this order: the version (8 bits, 1); whether a deal number
-// stands for the cards (1), whether the table is the built-in one (1), the
-// kind of player (3), three zero bits; the deal number (31 bits) or the 25
+// The bits, in this order: the version (8 bits, 1; 2 when the player asked
+// for hints); whether a deal number stands for the cards (1), whether the
+// table is the built-in one (1), the kind of player (3), three zero bits
+// (in version 2 the first is 1); the deal number (31 bits) or the 25
 // cards (6 bits each, picture index - 1); unless built in, the nine points
 // (8 bits each); the 25 cells (5 bits each, (column - 1) * 5 + row - 1);
 // the name's length (8 bits) and its bytes. Zero bits fill the last byte;

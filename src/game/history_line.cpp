@@ -208,6 +208,7 @@ bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& erro
 std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::string>& warnings) {
   std::vector<GameRecord> games;
   std::size_t number = 0;
+  bool lastWasGame = false;  // the line before was a game read
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
     std::string_view line = text.substr(0, end);
@@ -216,19 +217,62 @@ std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::
     if (line.find_first_not_of(" \t\r") == std::string_view::npos) continue;
     GameRecord game;
     std::string error;
-    if (ParseHistoryLine(line, game, error)) {
+    const bool hintsLine = line.substr(0, kHintsLineMark.size() + 1) == std::string(kHintsLineMark) + " ";
+    if (hintsLine) {
+      // Hints belong to the game on the line just before.
+      if (!lastWasGame) {
+        warnings.push_back("line " + std::to_string(number) + ": hints of no game");
+      } else if (!ParseHintsLine(line, games.back(), error)) {
+        warnings.push_back("line " + std::to_string(number) + ": " + error);
+      }
+      lastWasGame = false;
+    } else if (ParseHistoryLine(line, game, error)) {
       games.push_back(std::move(game));
+      lastWasGame = true;
     } else {
       warnings.push_back("line " + std::to_string(number) + ": " + error);
+      lastWasGame = false;
     }
   }
   return games;
+}
+
+std::optional<std::string> FormatHintsLine(const GameRecord& game) {
+  std::string line(kHintsLineMark);
+  for (std::size_t p = 0; p < 2; ++p) {
+    if (game.players[p].hinted) line += " p" + std::to_string(p + 1);
+  }
+  if (line.size() == kHintsLineMark.size()) return std::nullopt;
+  return line;
+}
+
+bool ParseHintsLine(std::string_view line, GameRecord& game, std::string& error) {
+  if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+  const std::vector<std::string_view> parts = Split(line, ' ');
+  if (parts.front() != kHintsLineMark) {
+    error = "not a hints line of this version";
+    return false;
+  }
+  std::array<bool, 2> hinted{};
+  bool named = parts.size() > 1;
+  for (std::size_t i = 1; i < parts.size() && named; ++i) {
+    const std::size_t p = parts[i] == "p1" ? 0 : parts[i] == "p2" ? 1 : 2;
+    named = p < 2 && !hinted[p];
+    if (named) hinted[p] = true;
+  }
+  if (!named) {
+    error = "a hints line that does not name p1, p2 or both once";
+    return false;
+  }
+  for (std::size_t p = 0; p < 2; ++p) game.players[p].hinted = game.players[p].hinted || hinted[p];
+  return true;
 }
 
 std::string HistoryAppendix(std::optional<char> last, const GameRecord& game) {
   std::string out = last && *last != '\n' ? "\n" : "";
   out += FormatHistoryLine(game);
   out += '\n';
+  if (const std::optional<std::string> hints = FormatHintsLine(game)) out += *hints + '\n';
   return out;
 }
 

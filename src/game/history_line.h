@@ -15,6 +15,15 @@
 //          by commas, then the name as typed (code page 437) with every byte
 //          outside ! to ~, and %, written as %XX
 //
+// A game in which a player asked for hints (--hints) is followed by a line
+//
+//   quintgr-hints/1 p1 p2
+//
+// naming those players (p1, p2 or both); a reader of an older version skips
+// it as a line of a later version and reads the game itself as before. A
+// hints line that does not follow a game read (blank lines aside) is
+// skipped, saying why.
+//
 // A reader skips a line with another first word (a later version, or no
 // line of ours) and a line that does not hang together (a field missing or
 // malformed, cards or cells repeated, a total that is not what the cells
@@ -31,6 +40,7 @@
 namespace quintgr {
 
 inline constexpr std::string_view kHistoryLineMark = "quintgr-game/1";
+inline constexpr std::string_view kHintsLineMark = "quintgr-hints/1";
 
 // The line, without its line end.
 std::string FormatHistoryLine(const GameRecord& game);
@@ -38,12 +48,18 @@ std::string FormatHistoryLine(const GameRecord& game);
 // of this version.
 bool ParseHistoryLine(std::string_view line, GameRecord& game, std::string& error);
 
+// The hints line of a game in which a player asked for hints; none when
+// nobody did. Parsing one marks those players of game as hinted.
+std::optional<std::string> FormatHintsLine(const GameRecord& game);
+bool ParseHintsLine(std::string_view line, GameRecord& game, std::string& error);
+
 // Every game record in the text of a history file, in file order. Each line
 // that is not one (blank lines aside) adds a warning "line N: why".
 std::vector<GameRecord> ReadHistoryText(std::string_view text, std::vector<std::string>& warnings);
 // What adding the game puts after a history file whose last byte is last
-// (none for an empty file): its line and line end, after a line end first
-// when the last line has none, so that it stays a line of its own.
+// (none for an empty file): its line and line end, and its hints line if it
+// has one, after a line end first when the last line has none, so that it
+// stays a line of its own.
 std::string HistoryAppendix(std::optional<char> last, const GameRecord& game);
 // The text with the game added: every byte of text stays as it was.
 std::string HistoryWithGame(std::string_view text, const GameRecord& game);

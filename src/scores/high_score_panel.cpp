@@ -45,7 +45,7 @@ std::string NumberText(long value, int width) {
   return s;
 }
 
-void DrawHighScorePanel(const HighScoreList& list, int playersEntered) {
+void DrawHighScorePanel(const HighScoreList& list, std::array<bool, 2> entered) {
   int longest = 0;
   for (std::size_t i = 1; i <= 10; ++i) {
     if (list[i].Score > 0) longest = std::max(longest, static_cast<int>(list[i].Name.size()));
@@ -81,7 +81,7 @@ void DrawHighScorePanel(const HighScoreList& list, int playersEntered) {
     const HighScoreEntry& e = list[static_cast<std::size_t>(i)];
     if (e.Score <= 0) continue;
     const int row = y0 + 50 + 10 * i;
-    const bool current = IsCurrentResult(e, 0) || (playersEntered > 1 && IsCurrentResult(e, 1));
+    const bool current = (entered[0] && IsCurrentResult(e, 0)) || (entered[1] && IsCurrentResult(e, 1));
     SetColor(current ? kHighlightColour : kTextColour);
     OutTextXY(x1, row, std::string_view(e.Name).substr(0, static_cast<std::size_t>(shown)));
     OutTextXY(x2, row, NumberText(e.Score, 4));

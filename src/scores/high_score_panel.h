@@ -2,6 +2,7 @@
 // The high-score list panel drawn over the finished board.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "scores/high_score_list.h"
@@ -9,9 +10,8 @@
 namespace quintgr {
 
 std::string NumberText(long value, int width);
-// Draws the list; the results of the first playersEntered players (2, or 1
-// when player 2 is the computer, whose results are never entered) are the
-// yellow rows.
-void DrawHighScorePanel(const HighScoreList& list, int playersEntered = 2);
+// Draws the list; the results of the players entered (not the computer,
+// nor a player who asked for hints) are the yellow rows.
+void DrawHighScorePanel(const HighScoreList& list, std::array<bool, 2> entered = {true, true});
 
 }  // namespace quintgr

@@ -137,7 +137,7 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list) {
   return platform::ReplaceFile(path, ListText(list), HighScoreWriteFailAfter);
 }
 
-void UpdateHighScores(bool onlyFirst) {
+void UpdateHighScores(std::array<bool, 2> entered) {
   const int total1 = Scores[0].Total;
   const int total2 = Scores[1].Total;
   // The game's results merged into the list of the file (null: no file).
@@ -149,16 +149,16 @@ void UpdateHighScores(bool onlyFirst) {
       // The computer's results are never entered (they would soon fill the
       // list with its own games), nor a recorded player's (played before,
       // and entered then).
-      if (onlyFirst) {
-        list[1] = first;
-      } else {
+      if (entered[0] && entered[1]) {
         list[1] = total1 > total2 ? first : second;
         list[2] = total1 > total2 ? second : first;
+      } else if (entered[0] || entered[1]) {
+        list[1] = entered[0] ? first : second;
       }
     } else {
       list = HighScoreListOf(*old);
-      MergeHighScore(list, total1, DateText, PlayerName[0]);
-      if (!onlyFirst) MergeHighScore(list, total2, DateText, PlayerName[1]);
+      if (entered[0]) MergeHighScore(list, total1, DateText, PlayerName[0]);
+      if (entered[1]) MergeHighScore(list, total2, DateText, PlayerName[1]);
     }
     return list;
   };
@@ -192,7 +192,7 @@ void UpdateHighScores(bool onlyFirst) {
     }
     shown = merged(there ? &old : nullptr);
   }
-  DrawHighScorePanel(*shown, onlyFirst ? 1 : 2);
+  DrawHighScorePanel(*shown, entered);
 }
 
 }  // namespace quintgr

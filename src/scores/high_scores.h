@@ -42,9 +42,10 @@ bool WriteHighScoreList(const std::string& path, const HighScoreList& list);
 extern long HighScoreWriteFailAfter;
 
 // Merges the game's totals into the high-score file, under its lock, and
-// shows the list; with onlyFirst (player 2 is the computer or a recorded
-// game) only player 1's total goes in. When the file cannot be changed, one
-// warning says why and the list is shown as it would have been.
-void UpdateHighScores(bool onlyFirst = false);
+// shows the list; only the players entered go in (not player 2 when it is
+// the computer or a recorded game, nor a player who asked for hints). When
+// the file cannot be changed, one warning says why and the list is shown as
+// it would have been.
+void UpdateHighScores(std::array<bool, 2> entered = {true, true});
 
 }  // namespace quintgr

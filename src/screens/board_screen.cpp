@@ -116,6 +116,19 @@ void DrawCursor(int player, int column, int row) {
   PutImage(at.x + 1, at.y + 8, CursorImage, XORPut);
 }
 
+void DrawHint(int player, int column, int row) {
+  const Point at = CellOrigin(player, column, row);
+  auto flip = [](int x, int y) { PutPixel(x, y, GetPixel(x, y) ^ 14); };
+  for (int dx = 0; dx < 50; dx += 2) {
+    flip(at.x + dx, at.y);
+    flip(at.x + dx, at.y + 54);
+  }
+  for (int dy = 2; dy < 54; dy += 2) {
+    flip(at.x, at.y + dy);
+    flip(at.x + 49, at.y + dy);
+  }
+}
+
 // A white X on colour 0, two strokes of four one-pixel lines each.
 void BuildCursorImage() {
   SetActivePage(1);

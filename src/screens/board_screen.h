@@ -23,6 +23,10 @@ void DrawCardInCell(int player, ImageIndex image, int column, int row);
 void PlaceCard(int player, ImageIndex image, int column, int row);
 void DrawScores(int player);
 void DrawCursor(int player, int column, int row);
+// The hint (--hints): a dotted yellow outline along the edge of an empty
+// cell (the background, 0, XORed with 14), clear of the keyboard cursor; a
+// second call erases it.
+void DrawHint(int player, int column, int row);
 
 // The keyboard cursor's picture, XORed onto a cell by DrawCursor.
 extern std::vector<std::uint8_t> CursorImage;

@@ -3,6 +3,8 @@
 // scripts, the end of a script, and the start-up messages on standard output.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
@@ -35,7 +37,7 @@ TEST(Cli, HelpAndVersion) {
   EXPECT_EQ(version.exitCode, 0);
   ASSERT_TRUE(version.out.starts_with("quintgr ") && version.out.ends_with("\n")) << version.out;
   const std::string number = version.out.substr(8, version.out.size() - 9);
-  // X.Y.Z for a tagged release, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> between tags.
+  // X.Y.Z for the release commit, X.Y.Z+git<yyyymmdd>.<hhmmss>.<hash> after it.
   EXPECT_TRUE(std::regex_match(number, std::regex(R"([0-9]+\.[0-9]+\.[0-9]+(\+git[0-9]{8}\.[0-9]{6}\.[0-9a-f]{10})?)")))
       << version.out;
   EXPECT_EQ(version.err, "");
@@ -149,6 +151,13 @@ TEST(Cli, ScriptErrorsNameTheLine) {
 
   e2e::RunResult folder = Quintgr(dir, {"--headless", "--script=" + dir});
   EXPECT_EQ(folder.exitCode, 2);
+  EXPECT_NE(folder.err.find("(it is a directory)"), std::string::npos) << folder.err;
+
+  // A named pipe nobody writes to is refused after a few seconds, not waited for.
+  ASSERT_EQ(::mkfifo((dir + "/pipe").c_str(), 0600), 0);
+  e2e::RunResult pipe = Quintgr(dir, {"--headless", "--script=" + dir + "/pipe"});
+  EXPECT_EQ(pipe.exitCode, 2);
+  EXPECT_NE(pipe.err.find("(it is a pipe that no program writes to)"), std::string::npos) << pipe.err;
 }
 
 TEST(Cli, AnUnwritableLogIsABadCommandLine) {

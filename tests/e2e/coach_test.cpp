@@ -74,6 +74,13 @@ std::vector<std::string> ReviewLine(const std::string& review, int k) {
   return {};
 }
 
+// Player 1's or 2's code in a line of --games: the 7th or 8th field.
+std::string CodeOf(const std::string& line, int player) {
+  std::size_t at = 0;
+  for (int field = 1; field < 6 + player; ++field) at = line.find('\t', at) + 1;
+  return line.substr(at, line.find_first_of("\t\n", at) - at);
+}
+
 std::string Cell(const std::string& digits) { return std::string(1, digits[0]) + "," + digits[1]; }
 
 TEST_F(Coach, TheReviewFindsTheBadPlacementAndTheHardComputersCell) {
@@ -123,11 +130,7 @@ TEST_F(Coach, TheReviewFindsTheBadPlacementAndTheHardComputersCell) {
 
   // The computer's own game, by its code: it followed its level everywhere.
   const e2e::RunResult games = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--history=" + dir + "/h.games", "--games=1"});
-  // Player 2's code is the eighth field (the deal number follows it).
-  std::string code = games.out;
-  for (int field = 0; field < 7; ++field) code.erase(0, code.find('\t') + 1);
-  code.resize(code.find('\t'));
-  const e2e::RunResult own = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--review=" + code});
+  const e2e::RunResult own = e2e::RunCommand(dir, {e2e::QuintgrPath(), "--review=" + CodeOf(games.out, 2)});
   ASSERT_EQ(own.exitCode, 0) << own.err;
   EXPECT_NE(own.out.find("Review of Computer's game"), std::string::npos);
   EXPECT_NE(own.out.find("About 0.0 points left on the table.\nNo placement cost anything.\n"
@@ -204,6 +207,102 @@ TEST(Stats, EachPersonsRecordFromTheHistory) {
   EXPECT_EQ(r.exitCode, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("no person's game"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Ann's game on deal 7 against the hard computer, placing as it placed in
+// a first game; at cards 1 and 10 a shot before and after ? (plainK,
+// hintK). With or without --hints.
+void PlayWithQuestions(const std::string& dir, const std::vector<std::string>& cells, bool hints) {
+  std::string script = "type Ann\nkey Enter\n";
+  for (std::size_t k = 1; k <= 25; ++k) {
+    if (k == 1 || k == 10) {
+      script += "wait 0\nshot plain" + std::to_string(k) + "\nkey ?\nwait 0\nshot hint" + std::to_string(k) + "\n";
+    }
+    script += e2e::PlaceByKeys(cells[k - 1][0] - '0', cells[k - 1][1] - '0');
+    if (k == 10) script += "wait 0\nshot placed10\n";
+  }
+  script += EndOfGame();
+  std::vector<std::string> args{"--no-mouse", kClock, "--deal=7", "--computer=hard", "--history=" + dir + "/h.games"};
+  if (hints) args.push_back("--hints");
+  const e2e::RunResult r = e2e::RunGame(dir, args, script);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+}
+
+// The pixels where a and b differ.
+std::vector<std::pair<int, int>> Differences(const e2e::Shot& a, const e2e::Shot& b) {
+  std::vector<std::pair<int, int>> out;
+  for (int y = 0; y < 350; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (a.At(x, y) != b.At(x, y)) out.emplace_back(x, y);
+    }
+  }
+  return out;
+}
+
+// The dotted outline of a cell of the left grid: every other pixel of its edge.
+std::vector<std::pair<int, int>> Outline(const std::string& cell) {
+  const int x = e2e::CellX(0, cell[0] - '0'), y = e2e::CellY(cell[1] - '0');
+  std::vector<std::pair<int, int>> out;
+  for (int dy = 0; dy < 55; dy += 2) {
+    for (int dx = 0; dx < 50; ++dx) {
+      const bool dot = ((dy == 0 || dy == 54) && dx % 2 == 0) || ((dx == 0 || dx == 49) && dy > 0 && dy < 54);
+      if (dot) out.emplace_back(x + dx, y + dy);
+    }
+  }
+  return out;
+}
+
+TEST_F(Coach, TheQuestionMarkOutlinesTheHardComputersCellOnlyWithHints) {
+  const std::string first = e2e::MakeGameDirWithPoints("coach-hints-first");
+  std::vector<std::string> rowByRow;
+  for (int k = 0; k < 25; ++k) rowByRow.push_back(std::to_string(k % 5 + 1) + std::to_string(k / 5 + 1));
+  const std::vector<std::string> computer = CellsOf(PlayDealSeven(first, rowByRow), 2);
+  ASSERT_EQ(computer.size(), 25u);
+
+  const std::string with = e2e::MakeGameDirWithPoints("coach-hints-with");
+  const std::string without = e2e::MakeGameDirWithPoints("coach-hints-without");
+  PlayWithQuestions(with, computer, true);
+  PlayWithQuestions(without, computer, false);
+  for (int k : {1, 10}) {
+    SCOPED_TRACE("card " + std::to_string(k));
+    const std::string n = std::to_string(k);
+    const e2e::Shot plain = e2e::LoadShot(with + "/plain" + n + ".png");
+    const e2e::Shot hint = e2e::LoadShot(with + "/hint" + n + ".png");
+    ASSERT_EQ(plain.error + hint.error, "");
+    // Following the computer, Ann's grid is its grid: the hint is its cell,
+    // in yellow dots on the empty cell's blue, and nothing else changes.
+    EXPECT_EQ(Differences(plain, hint), Outline(computer[static_cast<std::size_t>(k - 1)]));
+    EXPECT_EQ(hint.At(e2e::CellX(0, computer[static_cast<std::size_t>(k - 1)][0] - '0'),
+                      e2e::CellY(computer[static_cast<std::size_t>(k - 1)][1] - '0')),
+              14);
+    // Without the option ? beeps, and the screens are the 1990 ones.
+    for (const char* name : {"plain", "hint"}) {
+      const e2e::Shot old = e2e::LoadShot(without + "/" + name + n + ".png");
+      EXPECT_TRUE(Differences(old, plain).empty()) << name;
+    }
+  }
+  // Once the card is placed the outline is gone.
+  EXPECT_TRUE(Differences(e2e::LoadShot(with + "/placed10.png"), e2e::LoadShot(without + "/placed10.png")).empty());
+  EXPECT_EQ(e2e::Count(e2e::ReadFile(without + "/log.txt"), "beep"), 2);
+  EXPECT_EQ(e2e::Count(e2e::ReadFile(with + "/log.txt"), "beep"), 0);
+
+  // The game with hints says so in the history and in its code, and Ann's
+  // result is kept out of the high scores; without hints it goes in.
+  EXPECT_NE(e2e::ReadFile(with + "/h.games").find("\nquintgr-hints/1 p1\n"), std::string::npos);
+  EXPECT_EQ(e2e::ReadFile(without + "/h.games").find("quintgr-hints/1"), std::string::npos);
+  EXPECT_EQ(e2e::ReadFile(with + "/quintgr.hi").find("Ann"), std::string::npos);
+  EXPECT_NE(e2e::ReadFile(without + "/quintgr.hi").find("Ann"), std::string::npos);
+  const e2e::RunResult games = e2e::RunCommand(with, {e2e::QuintgrPath(), "--history=" + with + "/h.games", "--games"});
+  const e2e::RunResult review = e2e::RunCommand(with, {e2e::QuintgrPath(), "--review=" + CodeOf(games.out, 1)});
+  EXPECT_EQ(review.exitCode, 0) << review.err;
+  EXPECT_NE(review.out.find("Review of Ann's game: deal 7, total "), std::string::npos);
+  EXPECT_NE(review.out.find(", with hints.\n"), std::string::npos) << review.out;
+  const e2e::RunResult stats = e2e::RunCommand(with, {e2e::QuintgrPath(), "--history=" + with + "/h.games", "--stats"});
+  EXPECT_EQ(stats.out, "Ann: 0 games\n  and 1 game with hints, not counted\n");
 }
 
 }  // namespace

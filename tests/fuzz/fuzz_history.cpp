@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: MIT
 // Fuzz target: the game history reader on an arbitrary file, and adding a
 // game to it. Reading never fails as a whole; adding keeps every byte that
-// was there and every game that could be read, and the new game reads back.
+// was there and every game that could be read, and the new game reads back,
+// its hints too.
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,6 +24,7 @@ quintgr::GameRecord NewGame() {
     for (std::size_t k = 0; k < 25; ++k) g.players[p].cells[k] = static_cast<std::uint8_t>((k + p * 5) % 25);
     g.players[p].total = quintgr::GridTotal(g.cards, g.players[p].cells, g.table);
   }
+  g.players[0].hinted = true;  // its hints line goes with it
   return g;
 }
 
@@ -46,5 +48,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<quintgr::GameRecord> read = quintgr::ReadHistoryText(after, warnings);
   if (read.size() != before.size() + 1) __builtin_trap();
   if (quintgr::FormatHistoryLine(read.back()) != quintgr::FormatHistoryLine(NewGame())) __builtin_trap();
+  if (!read.back().players[0].hinted || read.back().players[1].hinted) __builtin_trap();
   return 0;
 }

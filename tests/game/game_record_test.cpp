@@ -199,3 +199,65 @@ TEST(HistoryLineTest, AddingAGameKeepsEveryByteAndStartsALineOfItsOwn) {
     EXPECT_EQ(FormatHistoryLine(read.back()), FormatHistoryLine(game)) << "after \"" << old << "\"";
   }
 }
+
+TEST(HistoryLineTest, HintsGoOnALineOfTheirOwnThatOlderReadersSkip) {
+  GameRecord hinted = SampleGame(77);
+  hinted.players[0].hinted = true;
+  const GameRecord plain = SampleGame(78);
+  // The game's own line is the one an older reader knows; the hints follow it.
+  const std::string text = HistoryWithGame(HistoryWithGame("", hinted), plain);
+  EXPECT_EQ(text, FormatHistoryLine(hinted) + "\nquintgr-hints/1 p1\n" + FormatHistoryLine(plain) + "\n");
+  std::vector<std::string> warnings;
+  std::vector<GameRecord> games = ReadHistoryText(text, warnings);
+  EXPECT_TRUE(warnings.empty());
+  ASSERT_EQ(games.size(), 2u);
+  EXPECT_TRUE(games[0].players[0].hinted);
+  EXPECT_FALSE(games[0].players[1].hinted);
+  EXPECT_FALSE(games[1].players[0].hinted);
+
+  // A hints line belongs to the game just before it, and names p1, p2 or both.
+  struct Case {
+    std::string text;
+    std::array<bool, 2> hinted;  // of the one game read
+    std::string warning;         // "" for none
+  };
+  const std::string game = FormatHistoryLine(plain) + "\n";
+  const Case cases[] = {
+      {game + "quintgr-hints/1 p2 p1\r\n", {true, true}, ""},
+      {game + "quintgr-hints/1 p2\n", {false, true}, ""},
+      {"quintgr-hints/1 p1\n" + game, {false, false}, "line 1: hints of no game"},
+      {game + " \nquintgr-hints/1 p1\n", {true, false}, ""},  // blank lines do not count
+      {game + "quintgr-hints/1 p1\nquintgr-hints/1 p2\n", {true, false}, "line 3: hints of no game"},
+      {game + "quintgr-hints/1 p1 p1\n", {false, false}, "line 2: a hints line that does not name p1, p2 or both once"},
+      {game + "quintgr-hints/1 p3\n", {false, false}, "line 2: a hints line that does not name p1, p2 or both once"},
+      {game + "quintgr-hints/1 \n", {false, false}, "line 2: a hints line that does not name p1, p2 or both once"},
+      {game + "quintgr-hints/2 p1\n", {false, false}, "line 2: not a game record of this version"},
+  };
+  for (const Case& c : cases) {
+    warnings.clear();
+    games = ReadHistoryText(c.text, warnings);
+    ASSERT_EQ(games.size(), 1u) << c.text;
+    EXPECT_EQ(games[0].players[0].hinted, c.hinted[0]) << c.text;
+    EXPECT_EQ(games[0].players[1].hinted, c.hinted[1]) << c.text;
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning}) << c.text;
+  }
+}
+
+TEST(GameCodeTest, AGameWithHintsHasAVersionTwoCodeAndOthersKeepTheirs) {
+  const GameRecord record = SampleGame(20261224);
+  PlayerGame game = record.Player(0);
+  const std::string plain = EncodeGameCode(game);
+  game.player.hinted = true;
+  const std::string hinted = EncodeGameCode(game);
+  EXPECT_EQ(plain.size(), hinted.size());
+  EXPECT_EQ(plain.substr(0, 1), "A");  // version 1: 0b000000 01...
+  EXPECT_EQ(hinted.substr(0, 1), "A");
+  EXPECT_NE(plain, hinted);
+  for (const std::string& code : {plain, hinted}) {
+    PlayerGame back;
+    std::string error;
+    ASSERT_TRUE(DecodeGameCode(code, back, error)) << error;
+    EXPECT_TRUE(SameGame(back, game));
+    EXPECT_EQ(back.player.hinted, code == hinted);
+  }
+}

@@ -6,12 +6,35 @@
 # cmake -DSOURCE=... -DWORK=... -P identity_test.cmake
 file(REMOVE_RECURSE "${WORK}")
 
-# Configures the project into WORK/NAME with the given settings and the
-# environment cleared of DEBFULLNAME and DEBEMAIL; sets NAME_result and NAME_output.
+# A release build needs a release commit: the tree as it is, copied (its
+# files in git) with the .version of a release's source archive.
+find_program(GIT git REQUIRED)
+execute_process(COMMAND ${GIT} -C "${SOURCE}" ls-files OUTPUT_VARIABLE tracked RESULT_VARIABLE r)
+if(NOT r EQUAL 0)
+  message(FATAL_ERROR "${SOURCE} is no git checkout")
+endif()
+string(REPLACE "\n" ";" tracked "${tracked}")
+foreach(file IN LISTS tracked)
+  if(NOT file STREQUAL "" AND EXISTS "${SOURCE}/${file}")
+    get_filename_component(folder "${file}" DIRECTORY)
+    file(COPY "${SOURCE}/${file}" DESTINATION "${WORK}/released/${folder}")
+  endif()
+endforeach()
+file(STRINGS "${SOURCE}/CMakeLists.txt" project_line REGEX "^project\\(")
+string(REGEX MATCH "[0-9]+\\.[0-9]+\\.[0-9]+" project_version "${project_line}")
+file(WRITE "${WORK}/released/.version" "${project_version} 1767225600\n")
+
+# Configures the project (SOURCE, or the copy for a NAME starting with
+# "release") into WORK/NAME with the given settings and the environment
+# cleared of DEBFULLNAME and DEBEMAIL; sets NAME_result and NAME_output.
 function(configure name)
+  set(from "${SOURCE}")
+  if(name MATCHES "^release|^refused")
+    set(from "${WORK}/released")
+  endif()
   execute_process(
     COMMAND ${CMAKE_COMMAND} -E env --unset=DEBFULLNAME --unset=DEBEMAIL
-            ${CMAKE_COMMAND} -S "${SOURCE}" -B "${WORK}/${name}" -DBUILD_TESTING=OFF ${ARGN}
+            ${CMAKE_COMMAND} -S "${from}" -B "${WORK}/${name}" -DBUILD_TESTING=OFF ${ARGN}
     RESULT_VARIABLE result OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(${name}_result "${result}" PARENT_SCOPE)
   set(${name}_output "${out}${err}" PARENT_SCOPE)
@@ -60,12 +83,23 @@ expect_in("${WORK}/release/packaging/org.quintgr.quintgr.metainfo.xml" "https://
 expect_in("${WORK}/release/packaging/doc/copyright" "\nSource: https://quintgr.net/\n")
 expect_in("${WORK}/release/packaging/man/quintgr.6" ".UR https://quintgr.net/bugs")
 expect_in("${WORK}/release/packaging/doc/changelog" " -- Ann Dev <ann@quintgr.net>  ")
+expect_in("${WORK}/release/packaging/doc/changelog" "quintgr (${project_version}) unstable; urgency=medium")
 
 configure(local)
 if(NOT local_result EQUAL 0)
   message(FATAL_ERROR "a local build was refused:\n${local_output}")
 endif()
 expect_no_address(local)
+# A snapshot is no release, whoever makes it, and its changelog says so.
+if(local_output MATCHES "quintgr version [0-9.]+[+]git")
+  expect_in("${WORK}/local/packaging/doc/changelog" ") UNRELEASED; urgency=medium")
+  configure(snapshot -DQUINTGR_RELEASE=ON "-DQUINTGR_MAINTAINER=Ann Dev <ann@quintgr.net>"
+    -DQUINTGR_HOMEPAGE=https://quintgr.net/ -DQUINTGR_BUG_TRACKER=https://quintgr.net/bugs
+    -DQUINTGR_SCREENSHOT_URL=https://quintgr.net/board.png)
+  if(snapshot_result EQUAL 0 OR NOT snapshot_output MATCHES "This is no release commit: version [0-9.]+ was released at commit")
+    message(FATAL_ERROR "a snapshot was configured as a release:\n${snapshot_output}")
+  endif()
+endif()
 expect_in("${WORK}/local/packaging/doc/changelog" " -- quintgr local build <local-build@quintgr.invalid>  ")
 
 # DEBFULLNAME and DEBEMAIL name the maintainer, as for Debian's own tools.

@@ -131,7 +131,7 @@ TEST_F(Panel, YellowRowsAreTheResultsOfThisGameAndTheirTwins) {
   // Against the computer only player 1's result was entered: an older
   // "Computer" entry of the day with the computer's score stays blue.
   PlayerName[1] = "Computer";
-  DrawHighScorePanel(ListOf({{40, kDate, "Annie6"}, {30, kDate, "Computer"}}), 1);
+  DrawHighScorePanel(ListOf({{40, kDate, "Annie6"}, {30, kDate, "Computer"}}), {true, false});
   EXPECT_TRUE(TextAt(291, 154, "  40", 14));  // names of 8: the score column at 291
   EXPECT_TRUE(TextAt(291, 164, "  30", 1));
 }

@@ -23,6 +23,9 @@ Chromium with a fixed ?clock=, must show the same pixels as
    opened, plays against that game as the native --against=CODE does, and
    its end offers a link for the person alone. A mistyped code is told below
    the picture; the controls' deal choice offers today's deal.
+6. The coach: ?review=CODE gives the native program's review of the code,
+   row by row, with the small picture of a selected card, the page never
+   blocking; ?hints and the Hint button outline the hard computer's cell.
 """
 
 import os
@@ -264,7 +267,7 @@ def test_challenge_link(p, url, quintgr, site, work):
     below = p.driver.execute_script(
         "const b = document.getElementById('below').getBoundingClientRect(),"
         "      s = document.getElementById('screen').getBoundingClientRect();"
-        "return [b.top, s.bottom, document.querySelectorAll('#below button').length];")
+        "return [b.top, s.bottom, document.querySelectorAll('#below button:not(.review)').length];")
     assert below[0] >= below[1] - 1 and below[2] == 2, "the links stand below the picture: %s" % below
     p.press("N")
     p.wait_for(lambda: p.state("ended") is True)
@@ -316,6 +319,70 @@ def test_challenge_link(p, url, quintgr, site, work):
     p.keys = 0
     p.wait_for_key_read()
     assert Select(p.driver.find_element("id", "deal-kind")).first_selected_option.get_attribute("value") == "today"
+
+
+def test_review_and_hints(p, url, quintgr, site, work):
+    """The computer as a coach: ?review=CODE works out the code's review in a
+    worker, the same text as `quintgr --review=CODE`, in 25 selectable rows,
+    a row drawing the grid at that card in a small picture, and no task of
+    the page's main thread over 50 ms. With ?hints the Hint button outlines
+    the hard computer's cell as the native program's ? does."""
+    import subprocess
+    folder = os.path.join(work, "native-review")
+    history = "--history=" + os.path.join(folder, "games")
+    moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
+    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=321", history],
+                        native_script(moments, "key N"))
+    assert r.returncode == 0, r.stderr
+    code = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")[6]
+    native = subprocess.run([quintgr, "--review=" + code], capture_output=True, text=True, cwd=folder)
+    assert native.returncode == 0, native.stderr
+
+    p.open(url + "index.html?no-mouse&clock=%s&review=%s" % (CLOCK, code))
+    p.wait_for_key_read()
+    since = p.now()
+    p.wait_for(lambda: p.driver.execute_script("return document.getElementById('review').dataset.done === 'true'"),
+               90)
+    rows, heading, summary = p.driver.execute_script(
+        "const r = document.getElementById('review');"
+        "return [[...r.querySelectorAll('#review-lines li')].map((li) => li.textContent),"
+        "        r.querySelector('.heading').textContent, r.querySelector('.summary').textContent];")
+    assert len(rows) == 25, rows
+    assert heading + "\n" + "\n".join(rows) + "\n\n" + summary + "\n" == native.stdout, \
+        "the page's review:\n%s\n%s\n%s\nthe native one:\n%s" % (heading, "\n".join(rows), summary, native.stdout)
+    p.driver.find_elements("css selector", "#review-lines li")[9].click()
+    shown = p.driver.execute_script(
+        "const c = document.getElementById('review-grid');"
+        "const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;"
+        "let yellow = 0, cyan = 0, white = 0;"
+        "for (let i = 0; i < d.length; i += 4) {"
+        "  if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 85) yellow++;"
+        "  if (d[i] === 85 && d[i + 1] === 255 && d[i + 2] === 255) cyan++;"
+        "  if (d[i] === 255 && d[i + 1] === 255 && d[i + 2] === 255) white++;"
+        "}"
+        "return [c.dataset.shown, !c.hidden && c.getClientRects().length > 0, yellow, cyan, white,"
+        "        c.getBoundingClientRect().top >= document.getElementById('screen').getBoundingClientRect().bottom - 1];")
+    assert shown[0] == "10" and shown[1] and shown[2] > 20 and shown[3] > 20 and shown[4] > 500 and shown[5], \
+        "the small picture of card 10: %s" % shown
+    long = p.long_tasks(since)
+    assert not long, "main-thread tasks over 50 ms during the review: %s" % long
+    print("  the review took %.1f s in the worker" % (
+        int(p.driver.execute_script("return document.getElementById('review').dataset.ms")) / 1000), flush=True)
+
+    # ?hints: the Hint button types ? for the game, which outlines the hard
+    # computer's cell as natively.
+    hinted = os.path.join(work, "native-hints")
+    r = page.run_native(quintgr, site, hinted, ["--no-mouse", "--clock=" + CLOCK, "--deal=321", "--hints"],
+                        "\n".join(["type Ann", "key Enter", "type Bob", "key Enter", "key ?"] + ["wait 0"] * 8
+                                  + ["shot hint", ""]))
+    p.open(url + "index.html?no-mouse&clock=%s&deal=321&hints" % CLOCK)
+    p.wait_for_key_read()
+    p.press("Ann", Keys.ENTER, "Bob", Keys.ENTER)
+    p.wait_for_key_read()
+    assert p.shown("hint-button") and p.driver.find_element("id", "hints").is_selected()
+    p.driver.find_element("id", "hint-button").click()
+    p.keys += 1
+    expect_canvas(p, page.load_shot(hinted, "hint"), "the hint")
 
 
 def computer_game(level, deal):
@@ -650,7 +717,8 @@ def main():
     # Each test has a browser of its own, with storage of its own.
     tests = [test_keyboard_game_and_reload, test_two_pages_keep_both_games, test_mouse_clicks, test_computer_games,
              test_points_control, test_phone_game, test_page_controls, test_failures,
-             test_offline_after_one_visit, test_new_build_offered, test_challenge_link]
+             test_offline_after_one_visit, test_new_build_offered, test_challenge_link,
+             test_review_and_hints]
     only = os.environ.get("QG_WEB_ONLY")
     if only:
         tests = [t for t in tests if t.__name__ in only.split(",")]

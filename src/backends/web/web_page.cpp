@@ -71,6 +71,7 @@ void ConsoleMessage(const std::string& text) { qg_console_message(text.c_str());
 
 void ShowChallenges(const std::string& lines) { qg_below_picture("challenges", lines.c_str()); }
 void ShowNotice(const std::string& text) { qg_below_picture("notice", text.c_str()); }
+void ShowStats(const std::string& text) { qg_below_picture("stats", text.c_str()); }
 
 void PrepareFiles(const std::string& folder, const std::string& files, const std::string& filesFolder) {
   qg_prepare_files(folder.c_str(), files.c_str(), filesFolder.c_str());

@@ -60,6 +60,8 @@ void ConsoleMessage(const std::string& text);
 // The picture makes room above them.
 void ShowChallenges(const std::string& lines);
 void ShowNotice(const std::string& text);
+// The players' record (the program's text), in a place of its own below them.
+void ShowStats(const std::string& text);
 
 // Mounts the browser's storage on folder, loads what it holds there, and
 // writes each of the files named (separated by '\n'), which the page has
