@@ -21,7 +21,8 @@ Chromium with a fixed ?clock=, must show the same pixels as
 5. Challenges: a game of ?deal=N ends with a challenge link for each player,
    whose codes are those the native program gives the same game; the link,
    opened, plays against that game as the native --against=CODE does, and
-   its end offers a link for the person alone. A mistyped code is told below
+   its end offers a link for the person alone; below the links each
+   person's record is the native --stats of the game. A mistyped code is told below
    the picture; the controls' deal choice offers today's deal.
 6. The coach: ?review=CODE gives the native program's review of the code,
    row by row, with the small picture of a selected card, the page never
@@ -269,6 +270,12 @@ def test_challenge_link(p, url, quintgr, site, work):
         "      s = document.getElementById('screen').getBoundingClientRect();"
         "return [b.top, s.bottom, document.querySelectorAll('#below button:not(.review)').length];")
     assert below[0] >= below[1] - 1 and below[2] == 2, "the links stand below the picture: %s" % below
+    # Each person's record from the page's history: the game just played, as
+    # --stats counts the same game natively; and a Review button per person.
+    stats = subprocess.run([quintgr, history, "--stats"], capture_output=True, text=True).stdout
+    shown = p.driver.execute_script("return document.getElementById('stats').textContent")
+    assert shown == stats and p.shown("stats"), "the page's record %r, the native one %r" % (shown, stats)
+    assert p.driver.execute_script("return document.querySelectorAll('#below button.review').length") == 2
     p.press("N")
     p.wait_for(lambda: p.state("ended") is True)
 
