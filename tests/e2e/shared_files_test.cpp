@@ -140,16 +140,19 @@ TEST(SharedFiles, TwentyGamesEndingAtOnceKeepEveryResultAndEveryGame) {
             PlayIn(dir, "game" + tag(g), "", "", 1000 + round * kGames + g, {}, withHistory);
       });
     }
-    std::vector<int> pipes;
-    for (int g = 0; g < kGames; ++g) {
-      int fd = -1;
-      for (int tries = 0; fd < 0 && tries < 3000; ++tries) {  // until the game opens its end
-        fd = ::open((dir + "/game" + tag(g) + "/script.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    // Each pipe is opened as soon as its game has opened its end (a game
+    // waits a few seconds for its writer), in whatever order they start.
+    std::vector<int> pipes(kGames, -1);
+    for (int tries = 0, open = 0; open < kGames && tries < 10000; ++tries) {
+      for (int g = 0; g < kGames; ++g) {
+        if (pipes[static_cast<std::size_t>(g)] >= 0) continue;
+        const int fd = ::open((dir + "/game" + tag(g) + "/script.txt").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ++open;
+        pipes[static_cast<std::size_t>(g)] = fd;
       }
-      EXPECT_GE(fd, 0) << "game " << g << " did not open its script";
-      pipes.push_back(fd);
+      if (open < kGames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    for (int g = 0; g < kGames; ++g) EXPECT_GE(pipes[static_cast<std::size_t>(g)], 0) << "game " << g << " did not open its script";
     for (int g = 0; g < kGames; ++g) {
       const std::string script = GameScript("Ann" + tag(g), "Bob" + tag(g));
       const int fd = pipes[static_cast<std::size_t>(g)];

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # tools/package.sh --release in a scratch clone without tags: at the commit
-# that raises the version and adds its changelog heading it builds X.Y.Z; a
+# that raises the version and adds its changelog heading it builds X.Y.Z
+# (and --source its source archive, the same bytes every time); a
 # tree with changes not committed and any later commit (tagged or not) are
 # refused with the reason. With --build it also makes the whole release
 # package there and checks its version.
@@ -39,6 +40,16 @@ git commit -q -am "Version 9.9.9"
 [ -z "$(git tag)" ] || fail "the clone has tags"
 version="$(bash tools/package.sh --release --version 2>"$work/err")" || fail "the release commit was refused: $(cat "$work/err")"
 [ "$version" = 9.9.9 ] || fail "the release commit builds $version, not 9.9.9"
+
+# The release's source archive: the same bytes twice, saying its version.
+archive="$(bash tools/package.sh --release --source 2>"$work/err")" || fail "no source archive: $(cat "$work/err")"
+[ "$archive" = out/quintgr-9.9.9.tar.gz ] || fail "the source archive is $archive"
+first_sum="$(sha256sum <"$archive")"
+sleep 1
+bash tools/package.sh --release --source >/dev/null 2>&1
+[ "$(sha256sum <"$archive")" = "$first_sum" ] || fail "the source archive differs made twice"
+tar -xzOf "$archive" quintgr-9.9.9/.version | grep -q "^9\.9\.9 [0-9]*$" || fail "the archive's .version"
+rm -rf out
 
 # A local change: refused, and the file named.
 echo "# changed" >>README.md
