@@ -80,16 +80,16 @@ const progress = (text) => {
 const kb = (bytes) => Math.round(bytes / 1024) + ' KB';
 
 // The wasm's response with its bytes counted as they come, for the progress
-// line; its size is known when the server sends it uncompressed.
+// line; the build writes its size into the page (web/page_size.cmake), as a
+// server that compresses it does not send it.
 function counted(response) {
   if (!response.body || typeof TransformStream !== 'function') return response;
-  const encoded = response.headers.get('Content-Encoding');
-  const total = encoded ? 0 : Number(response.headers.get('Content-Length')) || 0;
+  const total = Number(document.documentElement.dataset.wasmBytes) || 0;
   let received = 0;
   const counter = new TransformStream({
     transform(chunk, controller) {
       received += chunk.byteLength;
-      progress('Loading the game: ' + (total ? kb(received) + ' of ' + kb(total) : kb(received)));
+      progress('Loading the game: ' + (total >= received ? kb(received) + ' of ' + kb(total) : kb(received)));
       controller.enqueue(chunk);
     },
     flush() {

@@ -18,10 +18,16 @@ const CACHE = 'quintgr-' + VERSION;
 const PAGE = '@QG_PAGE_FILES@'.split(' ');
 const COMPUTER = '@QG_COMPUTER_FILES@'.split(' ');
 
-const store = (cache, names) => cache.addAll(names.map((url) => new Request(url, {cache: 'no-cache'})));
+const ask = (url) => new Request(url, {cache: 'no-cache'});
+// The page's files all or none; each of the computer's that can be had (a
+// site without one still plays offline, the computer as the page says).
+const storePage = (cache) => cache.addAll(PAGE.map(ask));
+const storeComputer = (cache) => Promise.all(COMPUTER.map((url) => fetch(ask(url))
+  .then((response) => (response.ok ? cache.put(url, response) : undefined))
+  .catch(() => {})));
 
 self.addEventListener('install', (event) => {
-  event.waitUntil(caches.open(CACHE).then((cache) => store(cache, PAGE).then(() => store(cache, COMPUTER))));
+  event.waitUntil(caches.open(CACHE).then((cache) => storePage(cache).then(() => storeComputer(cache))));
 });
 
 self.addEventListener('message', (event) => {

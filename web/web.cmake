@@ -50,7 +50,7 @@ set_target_properties(quintgr-ai PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${QG_SITE})
 
 # The page and the game's files beside the program.
 set(QG_SITE_FILES)
-foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phone.js=phone.js"
+foreach(pair "web/controls.js=controls.js" "web/phone.js=phone.js"
              "web/loader.js=loader.js" "web/points.js=points.js" "data/american.ini=american.ini" "web/challenges.js=challenges.js" "web/review.js=review.js" "web/keys.js=keys.js" "web/game_news.js=game_news.js" "web/file_page.js=file_page.js" "web/ai_worker.js=ai_worker.js" "web/ai_learn.js=ai_learn.js"
              "web/manifest.webmanifest=manifest.webmanifest" "data/quintgr.ini=quintgr.ini"
              "${QG_ICONS}/32x32/quintgr.png=icon-32.png" "${QG_ICONS}/180x180/quintgr.png=icon-180.png"
@@ -65,6 +65,12 @@ foreach(pair "web/index.html=index.html" "web/controls.js=controls.js" "web/phon
     DEPENDS ${from})
   list(APPEND QG_SITE_FILES ${QG_SITE}/${to})
 endforeach()
+add_custom_command(OUTPUT ${QG_SITE}/index.html
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/web/index.html -DOUTPUT=${QG_SITE}/index.html
+          -DWASM=$<TARGET_FILE_DIR:quintgr>/quintgr.wasm -P ${CMAKE_CURRENT_SOURCE_DIR}/web/page_size.cmake
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/web/index.html ${CMAKE_CURRENT_SOURCE_DIR}/web/page_size.cmake quintgr
+  VERBATIM)
+list(APPEND QG_SITE_FILES ${QG_SITE}/index.html)
 add_custom_command(OUTPUT ${QG_SITE}/cards.tpg
   COMMAND ${CMAKE_COMMAND} -E copy ${QG_DECK} ${QG_SITE}/cards.tpg
   DEPENDS ${QG_DECK})

@@ -79,12 +79,12 @@ TEST(BenchTool, PlaysTheSampleTableAndAValuesFile) {
 // A table on which the last card often turns a line into a hand that pays
 // less (two pairs or a full house below a pair or three of a kind): the
 // greedy player then has only losing cells and must still take one. The
-// file's "Won game" line sets the mark of the won column.
+// file's "; Won game:" comment sets the mark of the won column.
 TEST(BenchTool, GreedyFinishesWhenEveryCellLosesPoints) {
   const std::string path = std::string(QG_BINARY_DIR) + "/bench_losing_table.ini";
   FILE* f = std::fopen(path.c_str(), "wb");
   ASSERT_NE(f, nullptr);
-  std::fputs("Won game\r\n40\r\nRoyal Flush\r\n0\r\nRunning Flush\r\n0\r\n4 of a kind\r\n0\r\n"
+  std::fputs("; Won game: 40\r\nRoyal Flush\r\n0\r\nRunning Flush\r\n0\r\n4 of a kind\r\n0\r\n"
              "Straight\r\n0\r\nFull House\r\n1\r\n3 of a kind\r\n30\r\nFlush\r\n0\r\n"
              "2 pairs\r\n0\r\n1 pair\r\n10\r\n",
              f);

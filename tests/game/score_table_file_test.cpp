@@ -214,6 +214,20 @@ TEST_F(ScoreTableFileTest, SampleFile) {
   }
 }
 
+// The American sample reads without a note (its benchmark mark is a comment).
+TEST_F(ScoreTableFileTest, AmericanSampleFile) {
+  const Table american = {100, 75, 50, 15, 25, 10, 20, 5, 2, 0};
+  for (const std::string& path : {std::string(QG_SOURCE_DIR) + "/data/american.ini",
+                                 std::string(QG_BINARY_DIR) + "/american.ini"}) {
+    SCOPED_TRACE(path);
+    ScoreTable = BuiltInScoreTable;
+    const ScoreTableLoad load = LoadScoreTable(path);
+    EXPECT_TRUE(load.notes.empty()) << load.notes.front().text;
+    EXPECT_FALSE(load.loneLineFeed);
+    EXPECT_EQ(ScoreTable, american);
+  }
+}
+
 // Each line not used as written gets one note naming it and what is used
 // instead; what is taken stays as the DOS reader takes it.
 TEST_F(ScoreTableFileTest, NotesNameEachLineNotUsedAsWritten) {

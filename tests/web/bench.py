@@ -262,7 +262,7 @@ def main():
          "learn": learn_figures, "tap": tap_figures}[sys.argv[2]](site)
         return
     sizes(site, ("quintgr.wasm", "quintgr.js"), " (goal: under 1 MB, 250 KB compressed)")
-    sizes(site, ("quintgr-ai.wasm", "quintgr-ai.js", "ai_worker.js"), " (fetched when the computer plays)")
+    sizes(site, ("quintgr-ai.wasm", "quintgr-ai.js", "ai_worker.js", "ai_learn.js"), " (fetched when the computer plays)")
     sizes(site, ("quintgr.values",), "")
 
     with page.site_server(site) as url, page.browser() as p:

@@ -11,8 +11,8 @@
 // mean and largest thinking time per card (processor time of the one core
 // the game ran on). Deals are spread over threads; each game runs on one.
 // A game is won at 70 points on the built-in table, at 200 on the American
-// one, and on another table at the mark its file gives on the line after a
-// line "Won game" (which the game itself ignores), else at 70.
+// one, and on another table at the mark its file gives in a comment line
+// "; Won game: N" (the game reads no line that begins with ';'), else at 70.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -25,6 +25,7 @@
 #include <iterator>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -165,15 +166,17 @@ int WonMark(const PointsTable& table, const std::string& tableFile) {
   int mark = table == American ? 200 : 70;
   if (tableFile.empty()) return mark;
   std::ifstream in(tableFile, std::ios::binary);
+  constexpr std::string_view Key = "; Won game:";
   std::string line;
-  bool named = false;
   while (std::getline(in, line, '\n')) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     const std::size_t first = line.find_first_not_of(' ');
-    const std::string text = first == std::string::npos ? "" : line.substr(first);
+    if (first == std::string::npos || line.compare(first, Key.size(), Key) != 0) continue;
+    const std::size_t at = line.find_first_not_of(' ', first + Key.size());
     long long points = 0;
-    if (named && ParseNumber(text, 1, 10 * 255, points)) return static_cast<int>(points);
-    named = text == "Won game";
+    if (at != std::string::npos && ParseNumber(line.substr(at), 1, 10 * 255, points)) {
+      return static_cast<int>(points);
+    }
   }
   return mark;
 }
