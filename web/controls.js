@@ -278,7 +278,7 @@ function hintWords(state, noMouse, touch) {
     case 'error':
       return '';
     case 'names':
-      return touch ? 'Type each player\u2019s name in the field below and tap Enter' : 'Type a name and press Enter';
+      return touch ? 'Type the name in the field and tap Enter' : 'Type a name and press Enter';
     case 'question':
       return touch ? 'Tap YES or NO' : noMouse ? 'Press Y or N' : 'Click YES or NO, or press Y or N';
     case 'notice':

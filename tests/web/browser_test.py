@@ -440,7 +440,20 @@ def test_phone_challenge(p, url, quintgr, site, work):
     winner, by = result.split(": ")[1].split(" wins by ") if " wins by " in result else (None, "0")
     end = text("about")
     assert (winner + " wins by " + by if winner else "A draw") in end, "the result %r, the page %r" % (result, end)
-    assert "Yes: Play again?" == js("return document.getElementById('answer-yes').getAttribute('aria-label')")
+    label = lambda: js("return document.getElementById('answer-yes').getAttribute('aria-label')")
+    assert label() == "Yes: Play again?"
+    # YES twice within 0.3 s (Play again ?, Same Players ?): no double click,
+    # no full screen; the same challenge again, played as before.
+    p.tap_element("answer-yes")
+    p.wait_for(lambda: label() == "Yes: Same Players?", 5)
+    p.tap_element("answer-yes")
+    p.wait_for(lambda: not p.shown("answers"), 5)
+    assert not js("return !!document.fullscreenElement"), "two taps on YES went to full screen"
+    phone_taps_game(p, cells, pause=0.8)
+    time.sleep(0.8)
+    p.tap(320, 200)
+    p.wait_for(lambda: p.shown("answers"), 15)
+    assert (winner + " wins by " + by if winner else "A draw") in text("about")
     p.tap_element("answer-no")
     p.wait_for(lambda: p.state("ended") is True and p.shown("ended"), 10)
     assert js("return document.querySelectorAll('#below a').length") == 1, "Cy's challenge link stays"
