@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -26,6 +27,15 @@ BoxRun Quintgr(const std::string& dir, std::vector<std::string> args, std::vecto
   std::filesystem::remove(box);
   // A display is named unless the test removes it.
   if (std::find(env.begin(), env.end(), "DISPLAY") == env.end()) env.emplace_back("DISPLAY=:99");
+  // SDL's start-up reaches the message bus even with the dummy driver; what
+  // that library keeps until exit is not ours (the window tests' suppressions).
+  const auto extended = [](const char* name, const std::string& more) {
+    const char* had = std::getenv(name);
+    return std::string(name) + "=" + (had != nullptr && *had != '\0' ? std::string(had) + ":" : "") + more;
+  };
+  env.push_back(extended("ASAN_OPTIONS", "fast_unwind_on_malloc=0"));
+  env.push_back(extended("LSAN_OPTIONS", std::string("suppressions=") + QG_SOURCE_DIR +
+                                             "/tests/support/lsan.supp:print_suppressions=0"));
   env.insert(env.end(), {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "WAYLAND_DISPLAY",
                          "QUINTGR_MESSAGE_BOX_LOG=" + box, "XDG_DATA_HOME=" + dir + "/data"});
   args.insert(args.begin(), e2e::QuintgrPath());
