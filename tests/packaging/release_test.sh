@@ -14,6 +14,7 @@ work="$2"
 build="${3:-}"
 rm -rf "$work"
 mkdir -p "$work"
+work="$(cd "$work" && pwd)"  # the script works inside the clone
 trap 'rm -rf "$work"' EXIT
 fail() {
   echo "release_test: $*" >&2
