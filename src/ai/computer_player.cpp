@@ -38,15 +38,15 @@ namespace quintgr::ai {
 namespace {
 
 // Share of easy's placements made at random.
-constexpr double EasySlips = 0.2;
+constexpr double kEasySlips = 0.2;
 // Normal's close calls: the temper of CloseCallCell.
-constexpr double NormalTemper = 0.008;
+constexpr double kNormalTemper = 0.008;
 // Hard's search: candidate cells, rollouts per cell in the first round,
 // rounds, cards a rollout places.
 struct Search {
   int candidates, rollouts, rounds, depth;
 };
-constexpr Search HardSearch{16, 1000, 4, 8};
+constexpr Search kHardSearch{16, 1000, 4, 8};
 
 std::mutex cacheMutex;
 std::map<PointsTable, std::shared_ptr<const Values>> cache;
@@ -60,7 +60,7 @@ std::shared_ptr<const Values> BuiltInValues() {
 #ifndef QUINTGR_LEARN_EVERY_TABLE
   Values values;
   if (DecodeValues(std::span(BuiltInValuesFile, BuiltInValuesFileSize), values) &&
-      values.table == BuiltInScoreTable) {
+      values.table == kBuiltInScoreTable) {
     provided = std::make_shared<const Values>(std::move(values));
   }
 #endif
@@ -74,7 +74,7 @@ std::shared_ptr<const Values> ValuesFor(const PointsTable& table, const LearnSet
       auto it = cache.find(table);
       if (it != cache.end()) return it->second;
     }
-    if (table == BuiltInScoreTable) {
+    if (table == kBuiltInScoreTable) {
       if (auto values = BuiltInValues()) return values;
     }
   }
@@ -100,7 +100,7 @@ int Scaled(int count, int percent) {
 // Hard's search (the one level that searches) at the share of its work
 // asked.
 SearchEffort LevelEffort(const ChoiceSettings& settings) {
-  const Search& search = HardSearch;
+  const Search& search = kHardSearch;
   SearchEffort effort;
   effort.candidates = search.candidates;
   effort.rollouts = Scaled(search.rollouts, settings.workPercent);
@@ -130,11 +130,11 @@ Choice ChoiceOf(const Position& position, ImageIndex card, std::uint64_t seed) {
 
 bool ProvideBuiltInValues(std::span<const std::uint8_t> file) {
   Values values;
-  if (!DecodeValues(file, values) || values.table != BuiltInScoreTable) return false;
+  if (!DecodeValues(file, values) || values.table != kBuiltInScoreTable) return false;
   auto shared = std::make_shared<const Values>(std::move(values));
   std::lock_guard lock(cacheMutex);
   provided = shared;
-  cache.erase(BuiltInScoreTable);
+  cache.erase(kBuiltInScoreTable);
   return true;
 }
 
@@ -170,11 +170,11 @@ Cell ChooseCell(const Situation& s, const ChoiceSettings& settings) {
     cell = ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else if (settings.level == Level::Easy) {
     Rng rng(seed);
-    cell = rng.Unit() < EasySlips ? RandomCell(turn, rng)
+    cell = rng.Unit() < kEasySlips ? RandomCell(turn, rng)
                                   : ValueGreedyCell(turn.grid, turn.unseen, turn.card, *values);
   } else if (settings.level == Level::Normal) {
     Rng rng(seed);
-    cell = CloseCallCell(turn, *values, NormalTemper, rng);
+    cell = CloseCallCell(turn, *values, kNormalTemper, rng);
   } else {
     cell = MonteCarloCell(turn, *values, LevelEffort(settings), seed);
   }

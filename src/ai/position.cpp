@@ -9,8 +9,8 @@ namespace quintgr::ai {
 
 namespace {
 
-constexpr std::uint64_t Nibbles = 0x1111111111111ull;  // bit 0 of each rank's count
-constexpr std::uint16_t RoyalRanks = 0x1f00;           // 10 J Q K A
+constexpr std::uint64_t kNibbles = 0x1111111111111ull;  // bit 0 of each rank's count
+constexpr std::uint16_t kRoyalRanks = 0x1f00;           // 10 J Q K A
 
 // The ten runs of five ranks: A-2-3-4-5, then 2-6 up to 10-A.
 constexpr std::array<std::uint16_t, 10> Runs = {0x100f, 0x001f, 0x003e, 0x007c, 0x00f8,
@@ -33,8 +33,8 @@ const std::array<std::uint16_t, 8192>& RunsFitting() {
 
 bool IsRun(std::uint16_t ranks) { return std::find(Runs.begin(), Runs.end(), ranks) != Runs.end(); }
 
-bool HasThree(std::uint64_t c) { return ((c & (c >> 1)) & Nibbles) || ((c >> 2) & Nibbles); }
-bool HasFour(std::uint64_t c) { return (c >> 2) & Nibbles; }
+bool HasThree(std::uint64_t c) { return ((c & (c >> 1)) & kNibbles) || ((c >> 2) & kNibbles); }
+bool HasFour(std::uint64_t c) { return (c >> 2) & kNibbles; }
 
 int Pattern(const Line& line) {
   const int d = Bits(line.ranks);
@@ -61,7 +61,7 @@ HandCategory FullLineCategory(const Line& line) {
   const int d = Bits(line.ranks);
   const bool flush = Bits(line.suits) == 1;
   const bool straight = d == 5 && IsRun(line.ranks);
-  if (flush && straight) return line.ranks == RoyalRanks ? RoyalFlush : RunningFlush;
+  if (flush && straight) return line.ranks == kRoyalRanks ? RoyalFlush : RunningFlush;
   if (flush) return Flush;
   if (straight) return Straight;
   if (d == 5) return Nothing;
@@ -106,14 +106,14 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
       live += unseen.OfRank(std::countr_zero(m));
     }
     // min(3, live * 4 / (3n + 1)), looked up: a division is slow here.
-    static constexpr auto Live = [] {
+    static constexpr auto kLive = [] {
       std::array<std::array<std::uint8_t, 16>, 5> t{};
       for (int n = 1; n <= 4; ++n) {
         for (int k = 0; k < 16; ++k) t[n][k] = static_cast<std::uint8_t>(std::min(3, k * 4 / (3 * n + 1)));
       }
       return t;
     }();
-    ranksLeft = Live[line.n][std::min(live, 15)];
+    ranksLeft = kLive[line.n][std::min(live, 15)];
   } else {
     int multi = 0;
     int single = 0;
@@ -127,8 +127,8 @@ int LineState(const Line& line, const Unseen& unseen, bool row) {
   return PackLineState({.row = row ? 1 : 0,
                         .pattern = pattern,
                         .flush = flush,
-                        .runs = std::min(runs, RunsRadix - 1),
-                        .straightFlushes = std::min(straightFlushes, StraightFlushRadix - 1),
+                        .runs = std::min(runs, kRunsRadix - 1),
+                        .straightFlushes = std::min(straightFlushes, kStraightFlushRadix - 1),
                         .ranksLeft = ranksLeft,
                         .outs = outs});
 }

@@ -95,7 +95,7 @@ inline int NthEmpty(std::uint32_t empty, int k) {
 // The final category of a full line, HandCategory numbering.
 HandCategory FullLineCategory(const Line& line);
 
-// Abstract states of a line that is not full, 0..StateCount-1: the parts
+// Abstract states of a line that is not full, 0..kStateCount-1: the parts
 // below, each under its radix, packed into one number by PackLineState.
 // Lines with the same state have close prospects. Rows and columns have
 // states of their own, so that self-play can give them different roles.
@@ -113,51 +113,51 @@ struct LineStateParts {
   // 3-5, more).
   int outs = 0;
 };
-constexpr int RowRadix = 2;
-constexpr int PatternCount = 12;
-constexpr int FlushRadix = 5;
-constexpr int RunsRadix = 6;
-constexpr int StraightFlushRadix = 3;
-constexpr int RanksLeftRadix = 4;
-constexpr int OutsRadix = 4;
+constexpr int kRowRadix = 2;
+constexpr int kPatternCount = 12;
+constexpr int kFlushRadix = 5;
+constexpr int kRunsRadix = 6;
+constexpr int kStraightFlushRadix = 3;
+constexpr int kRanksLeftRadix = 4;
+constexpr int kOutsRadix = 4;
 // The parts after the pattern: the chances of a flush and a straight, and
 // the counts of cards left.
-constexpr int CardsLeftRadix = RanksLeftRadix * OutsRadix;
-constexpr int ChancesRadix = FlushRadix * RunsRadix * StraightFlushRadix * CardsLeftRadix;
-constexpr int OrientedCount = PatternCount * ChancesRadix;
-constexpr int StateCount = RowRadix * OrientedCount;
+constexpr int kCardsLeftRadix = kRanksLeftRadix * kOutsRadix;
+constexpr int kChancesRadix = kFlushRadix * kRunsRadix * kStraightFlushRadix * kCardsLeftRadix;
+constexpr int kOrientedCount = kPatternCount * kChancesRadix;
+constexpr int kStateCount = kRowRadix * kOrientedCount;
 
 constexpr int PackLineState(const LineStateParts& p) {
-  return (((((p.row * PatternCount + p.pattern) * FlushRadix + p.flush) * RunsRadix + p.runs) *
-               StraightFlushRadix +
+  return (((((p.row * kPatternCount + p.pattern) * kFlushRadix + p.flush) * kRunsRadix + p.runs) *
+               kStraightFlushRadix +
            p.straightFlushes) *
-              RanksLeftRadix +
+              kRanksLeftRadix +
           p.ranksLeft) *
-             OutsRadix +
+             kOutsRadix +
          p.outs;
 }
 constexpr LineStateParts UnpackLineState(int state) {
   LineStateParts p;
-  p.outs = state % OutsRadix;
-  state /= OutsRadix;
-  p.ranksLeft = state % RanksLeftRadix;
-  state /= RanksLeftRadix;
-  p.straightFlushes = state % StraightFlushRadix;
-  state /= StraightFlushRadix;
-  p.runs = state % RunsRadix;
-  state /= RunsRadix;
-  p.flush = state % FlushRadix;
-  state /= FlushRadix;
-  p.pattern = state % PatternCount;
-  p.row = state / PatternCount;
+  p.outs = state % kOutsRadix;
+  state /= kOutsRadix;
+  p.ranksLeft = state % kRanksLeftRadix;
+  state /= kRanksLeftRadix;
+  p.straightFlushes = state % kStraightFlushRadix;
+  state /= kStraightFlushRadix;
+  p.runs = state % kRunsRadix;
+  state /= kRunsRadix;
+  p.flush = state % kFlushRadix;
+  state /= kFlushRadix;
+  p.pattern = state % kPatternCount;
+  p.row = state / kPatternCount;
   return p;
 }
 int LineState(const Line& line, const Unseen& unseen, bool row);
 // The pattern alone (a hot spot of the learning, so not through UnpackLineState).
-inline int PatternOf(int state) { return state / ChancesRadix % PatternCount; }
+inline int PatternOf(int state) { return state / kChancesRadix % kPatternCount; }
 // The points a line of this pattern scores as it stands (pairs count early).
 inline HandCategory PatternCategory(int pattern) {
-  constexpr std::array<HandCategory, PatternCount> Category = {
+  constexpr std::array<HandCategory, kPatternCount> Category = {
       Nothing,      Nothing, Nothing, OnePair,  Nothing,      OnePair,
       ThreeOfAKind, Nothing, OnePair, TwoPairs, ThreeOfAKind, FourOfAKind};
   return Category[static_cast<std::size_t>(pattern)];
@@ -177,7 +177,7 @@ struct Rng {
   explicit Rng(std::uint64_t seed) : s(seed) {}
   std::uint64_t Next() {
     const std::uint64_t z = SplitMix64(s);
-    s += SplitMixStep;
+    s += kSplitMixStep;
     return z;
   }
   int Below(int n) {

@@ -122,8 +122,8 @@ int AgreedCards(const GameReview& review) {
 std::string CardText(ImageIndex card) {
   if (card < 1 || card > 52) return "?";
   static constexpr const char* Ranks[] = {"2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K", "A"};
-  static constexpr char Suits[] = {'C', 'D', 'H', 'S'};
-  return std::string(Ranks[RankOf(card) - 2]) + Suits[SuitOf(card) - 1];
+  static constexpr char kSuits[] = {'C', 'D', 'H', 'S'};
+  return std::string(Ranks[RankOf(card) - 2]) + kSuits[SuitOf(card) - 1];
 }
 
 std::string FormatReviewLine(int k, const ReviewedCard& c) {

@@ -32,30 +32,30 @@ namespace quintgr::ai {
 
 namespace {
 
-constexpr int MaxEmpties = 25;
-constexpr std::size_t Slots = static_cast<std::size_t>(MaxEmpties) * StateCount;
+constexpr int kMaxEmpties = 25;
+constexpr std::size_t kSlots = static_cast<std::size_t>(kMaxEmpties) * kStateCount;
 
-// A weight's step size in a round: FirstStep * StepVisits / (StepVisits +
-// the times it was changed in the rounds before), at least LastStep.
-constexpr double FirstStep = 0.3;
-constexpr double StepVisits = 2000;
-constexpr double LastStep = 0.02;
+// A weight's step size in a round: kFirstStep * kStepVisits / (kStepVisits +
+// the times it was changed in the rounds before), at least kLastStep.
+constexpr double kFirstStep = 0.3;
+constexpr double kStepVisits = 2000;
+constexpr double kLastStep = 0.02;
 // Share of the self-play placements made at random.
-constexpr double Explore = 0.1;
+constexpr double kExplore = 0.1;
 // Weight of the later returns in the lambda-return.
-constexpr float Lambda = 0.8f;
+constexpr float kLambda = 0.8f;
 
 // The weights of one learner: the full states, then the middle ones (the
 // state without its counts of cards left), then the coarse ones (without
 // its straight flushes too), each per number of empty cells after a
 // placement. The parts dropped are the last of the packed state, so a
 // division drops them.
-constexpr int MidDiv = CardsLeftRadix;
-constexpr int CoarseDiv = StraightFlushRadix * CardsLeftRadix;
-static_assert(StateCount % CoarseDiv == 0 && CoarseDiv % MidDiv == 0);
-constexpr std::size_t MidAt = Slots;
-constexpr std::size_t CoarseAt = MidAt + Slots / MidDiv;
-constexpr std::size_t Weights = CoarseAt + Slots / CoarseDiv;
+constexpr int kMidDiv = kCardsLeftRadix;
+constexpr int kCoarseDiv = kStraightFlushRadix * kCardsLeftRadix;
+static_assert(kStateCount % kCoarseDiv == 0 && kCoarseDiv % kMidDiv == 0);
+constexpr std::size_t kMidAt = kSlots;
+constexpr std::size_t kCoarseAt = kMidAt + kSlots / kMidDiv;
+constexpr std::size_t kWeights = kCoarseAt + kSlots / kCoarseDiv;
 
 struct Learner {
   PointsTable table{};
@@ -65,7 +65,7 @@ struct Learner {
   std::vector<std::uint16_t> visits;
   std::array<std::size_t, 3> At(std::size_t base, int state) const {
     const auto s = static_cast<std::size_t>(state);
-    return {base + s, MidAt + base / MidDiv + s / MidDiv, CoarseAt + base / CoarseDiv + s / CoarseDiv};
+    return {base + s, kMidAt + base / kMidDiv + s / kMidDiv, kCoarseAt + base / kCoarseDiv + s / kCoarseDiv};
   }
   // The first guess (the points the line's pattern scores now) and the weights.
   float Of(std::size_t base, int state) const {
@@ -89,7 +89,7 @@ template <class Lookup>
 int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const PointsTable& table,
                      const Lookup& value, std::array<int, 10>& states, float* gainOut = nullptr) {
   const int empties = grid.Empties() - 1;
-  const std::size_t base = static_cast<std::size_t>(empties) * StateCount;
+  const std::size_t base = static_cast<std::size_t>(empties) * kStateCount;
   std::array<float, 10> gain{};
   std::array<int, 10> oldStates{};
   std::array<int, 10> newStates{};
@@ -162,13 +162,13 @@ void PlayLearningGames(Learner& learner, int games, const std::vector<float>& st
       const int card = deck[t];
       unseen.Remove(card);
       int cell = GreedyWithStates(grid, unseen, card, learner.table, lookup, states);
-      if (rng.Unit() < Explore) {
+      if (rng.Unit() < kExplore) {
         const int other = NthEmpty(grid.empty, rng.Below(grid.Empties()));
         if (other != cell) StatesAfter(grid, unseen, other, card, states);
         cell = other;
       }
       grid.Place(cell, card);
-      const std::size_t base = static_cast<std::size_t>(24 - t) * StateCount;
+      const std::size_t base = static_cast<std::size_t>(24 - t) * kStateCount;
       After& after = game[static_cast<std::size_t>(t)];
       after.n = 0;
       after.value = 0;
@@ -186,9 +186,9 @@ void PlayLearningGames(Learner& learner, int games, const std::vector<float>& st
     float ret = game[24].value;
     for (int t = 23; t >= 0; --t) {
       const After& after = game[static_cast<std::size_t>(t)];
-      ret = (1 - Lambda) * game[static_cast<std::size_t>(t + 1)].value + Lambda * ret;
+      ret = (1 - kLambda) * game[static_cast<std::size_t>(t + 1)].value + kLambda * ret;
       const float change = (ret - after.value) / static_cast<float>(3 * after.n);
-      const std::size_t base = static_cast<std::size_t>(24 - t) * StateCount;
+      const std::size_t base = static_cast<std::size_t>(24 - t) * kStateCount;
       for (int i = 0; i < after.n; ++i) {
         learner.Add(base, after.states[static_cast<std::size_t>(i)], change, steps);
       }
@@ -200,12 +200,12 @@ void PlayLearningGames(Learner& learner, int games, const std::vector<float>& st
 // adds up their visits, slices of the weights on every thread.
 void Merge(std::vector<float>& into, std::vector<std::uint32_t>& visits, const std::vector<LearnerResult>& learners,
            int threads) {
-  constexpr std::size_t Parts = 64;
-  const std::size_t slice = (Weights + Parts - 1) / Parts;
+  constexpr std::size_t kParts = 64;
+  const std::size_t slice = (kWeights + kParts - 1) / kParts;
   std::atomic<std::size_t> next{0};
   RunParallel(threads, [&](int) {
-    for (std::size_t part = next++; part < Parts; part = next++) {
-      const std::size_t end = std::min(Weights, (part + 1) * slice);
+    for (std::size_t part = next++; part < kParts; part = next++) {
+      const std::size_t end = std::min(kWeights, (part + 1) * slice);
       for (std::size_t i = part * slice; i < end; ++i) {
         float sum = 0;
         int changed = 0;
@@ -226,9 +226,9 @@ void Merge(std::vector<float>& into, std::vector<std::uint32_t>& visits, const s
 Values InitialValues(const PointsTable& table) {
   Values values;
   values.table = table;
-  values.v.resize(Slots);
-  for (std::size_t i = 0; i < Slots; ++i) {
-    values.v[i] = table[PatternCategory(PatternOf(static_cast<int>(i % StateCount)))];
+  values.v.resize(kSlots);
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    values.v[i] = table[PatternCategory(PatternOf(static_cast<int>(i % kStateCount)))];
   }
   return values;
 }
@@ -241,18 +241,18 @@ Learning StartLearning(const PointsTable& table, const LearnEffort& effort) {
   Learning learning;
   learning.table = table;
   learning.rounds = effort.rounds;
-  learning.gamesPerLearner = std::max(1, effort.gamesPerRound / LearnersPerRound);
+  learning.gamesPerLearner = std::max(1, effort.gamesPerRound / kLearnersPerRound);
   // The weights learn what the lines add to the first guess.
-  learning.weights.assign(Weights, 0.0f);
-  learning.visits.assign(Weights, 0);
+  learning.weights.assign(kWeights, 0.0f);
+  learning.visits.assign(kWeights, 0);
   return learning;
 }
 
 std::vector<float> RoundSteps(const Learning& learning) {
-  std::vector<float> steps(Weights);
-  for (std::size_t i = 0; i < Weights; ++i) {
+  std::vector<float> steps(kWeights);
+  for (std::size_t i = 0; i < kWeights; ++i) {
     steps[i] = static_cast<float>(
-        std::max(LastStep, FirstStep * StepVisits / (StepVisits + learning.visits[i])));
+        std::max(kLastStep, kFirstStep * kStepVisits / (kStepVisits + learning.visits[i])));
   }
   return steps;
 }
@@ -264,7 +264,7 @@ void PlayLearner(const PointsTable& table, int round, int learner, int games, co
   Learner l;
   l.table = table;
   l.w = std::move(result.weights);
-  l.visits.assign(Weights, 0);
+  l.visits.assign(kWeights, 0);
   PlayLearningGames(l, games, steps,
                     MixSeed(tableSeed, static_cast<std::uint64_t>(round), static_cast<std::uint64_t>(learner)));
   result.weights = std::move(l.w);
@@ -278,13 +278,13 @@ void MergeRound(Learning& learning, const std::vector<LearnerResult>& results, i
 
 Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   Learning learning = StartLearning(table, effort);
-  const int threads = std::clamp(effort.threads, 1, LearnersPerRound);
-  std::vector<LearnerResult> results(LearnersPerRound);
+  const int threads = std::clamp(effort.threads, 1, kLearnersPerRound);
+  std::vector<LearnerResult> results(kLearnersPerRound);
   while (learning.round < learning.rounds) {
     const std::vector<float> steps = RoundSteps(learning);
     std::atomic<int> next{0};
     RunParallel(threads, [&](int) {
-      for (int k = next++; k < LearnersPerRound; k = next++) {
+      for (int k = next++; k < kLearnersPerRound; k = next++) {
         LearnerResult& result = results[static_cast<std::size_t>(k)];
         result.weights = learning.weights;
         PlayLearner(table, learning.round, k, learning.gamesPerLearner, steps, result);
@@ -295,7 +295,7 @@ Values LearnValues(const PointsTable& table, const LearnEffort& effort) {
   return ValuesOfWeights(table, std::move(learning.weights));
 }
 
-std::size_t LearnedWeightCount() { return Weights; }
+std::size_t LearnedWeightCount() { return kWeights; }
 
 Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights) {
   Learner learner;
@@ -303,9 +303,9 @@ Values ValuesOfWeights(const PointsTable& table, std::vector<float> weights) {
   learner.w = std::move(weights);
   Values values;
   values.table = table;
-  values.v.resize(Slots);
-  for (std::size_t i = 0; i < Slots; ++i) {
-    values.v[i] = learner.Of(i / StateCount * StateCount, static_cast<int>(i % StateCount));
+  values.v.resize(kSlots);
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    values.v[i] = learner.Of(i / kStateCount * kStateCount, static_cast<int>(i % kStateCount));
   }
   values.weights = std::move(learner.w);
   return values;

@@ -17,14 +17,14 @@ namespace quintgr::ai {
 
 struct Values {
   PointsTable table{};
-  std::vector<float> v;  // [empties * StateCount + state], empties 0..24 after a placement
+  std::vector<float> v;  // [empties * kStateCount + state], empties 0..24 after a placement
   // What v was made of: the learned weights of the full, middle and coarse
   // states (values.cpp), what the values file keeps. Empty when v was not learned.
   std::vector<float> weights;
 
   float Of(const Line& line, const Unseen& unseen, int empties, bool row) const {
     if (line.n == 5) return table[FullLineCategory(line)];
-    return v[static_cast<std::size_t>(empties) * StateCount +
+    return v[static_cast<std::size_t>(empties) * kStateCount +
              static_cast<std::size_t>(LineState(line, unseen, row))];
   }
 };
@@ -51,11 +51,11 @@ std::size_t LearnedWeightCount();
 
 // LearnValues round by round, for a caller that runs a round's learners
 // where it likes (the browser page spreads them over Web Workers): every
-// round, each of the LearnersPerRound learners plays its own seeded deals
+// round, each of the kLearnersPerRound learners plays its own seeded deals
 // from the round's weights and step sizes (PlayLearner), and MergeRound
 // takes all of them, in learner order, into the next round's weights. Done
 // this way the values are exactly LearnValues'.
-constexpr int LearnersPerRound = 8;
+constexpr int kLearnersPerRound = 8;
 struct Learning {
   PointsTable table{};
   int rounds = 0, round = 0;  // rounds to play, rounds merged so far
@@ -72,7 +72,7 @@ struct LearnerResult {
 Learning StartLearning(const PointsTable& table, const LearnEffort& effort);
 // The step size of each weight in the next round.
 std::vector<float> RoundSteps(const Learning& learning);
-// Learner number learner (0..LearnersPerRound-1) of round round: result.weights
+// Learner number learner (0..kLearnersPerRound-1) of round round: result.weights
 // holds the round's weights when called, the learner's after.
 void PlayLearner(const PointsTable& table, int round, int learner, int games, const std::vector<float>& steps,
                  LearnerResult& result);

@@ -16,10 +16,10 @@ namespace {
 // before it; numbers little-endian. A weight is kept in 1/64 points,
 // zigzag-coded in 7-bit groups; a zero is followed by the number of zeros
 // after it, as most full states are never seen and keep a weight of 0.
-constexpr std::uint8_t Mark[4] = {'Q', 'G', 'L', 'V'};
-constexpr std::uint8_t FormatVersion = 3;
-constexpr double Steps = 64.0;
-constexpr std::size_t HeaderSize = 4 + 1 + 10 + 4;
+constexpr std::uint8_t kMark[4] = {'Q', 'G', 'L', 'V'};
+constexpr std::uint8_t kFormatVersion = 3;
+constexpr double kSteps = 64.0;
+constexpr std::size_t kHeaderSize = 4 + 1 + 10 + 4;
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
   std::uint32_t crc = 0xffffffffu;
@@ -41,15 +41,15 @@ std::uint32_t GetU32(std::span<const std::uint8_t> bytes, std::size_t at) {
 }
 
 std::int32_t Quantized(float v) {
-  return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * Steps));
+  return static_cast<std::int32_t>(std::lround(static_cast<double>(v) * kSteps));
 }
 
 }  // namespace
 
 std::vector<std::uint8_t> EncodeValues(const Values& values) {
   const std::size_t count = LearnedWeightCount();
-  std::vector<std::uint8_t> out(std::begin(Mark), std::end(Mark));
-  out.push_back(FormatVersion);
+  std::vector<std::uint8_t> out(std::begin(kMark), std::end(kMark));
+  out.push_back(kFormatVersion);
   out.insert(out.end(), values.table.begin(), values.table.end());
   PutU32(out, static_cast<std::uint32_t>(count));
   auto put = [&](std::uint32_t z) {
@@ -77,8 +77,8 @@ std::vector<std::uint8_t> EncodeValues(const Values& values) {
 
 bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
   const std::size_t count = LearnedWeightCount();
-  if (bytes.size() < HeaderSize + 4) return false;
-  if (!std::equal(std::begin(Mark), std::end(Mark), bytes.begin()) || bytes[4] != FormatVersion) {
+  if (bytes.size() < kHeaderSize + 4) return false;
+  if (!std::equal(std::begin(kMark), std::end(kMark), bytes.begin()) || bytes[4] != kFormatVersion) {
     return false;
   }
   const std::size_t end = bytes.size() - 4;
@@ -86,7 +86,7 @@ bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
   if (GetU32(bytes, 15) != count) return false;
   PointsTable table;
   std::copy(bytes.begin() + 5, bytes.begin() + 15, table.begin());
-  std::size_t at = HeaderSize;
+  std::size_t at = kHeaderSize;
   auto get = [&](std::uint32_t& z) {
     z = 0;
     for (int shift = 0;; shift += 7) {
@@ -102,7 +102,7 @@ bool DecodeValues(std::span<const std::uint8_t> bytes, Values& out) {
     if (!get(z)) return false;
     const std::int32_t q =
         (z & 1u) != 0 ? -static_cast<std::int32_t>(z >> 1) - 1 : static_cast<std::int32_t>(z >> 1);
-    weights[i++] = static_cast<float>(q / Steps);
+    weights[i++] = static_cast<float>(q / kSteps);
     if (q == 0) {
       std::uint32_t run;
       if (!get(run) || run > count - i) return false;

@@ -69,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int qg_ai_learn_count() { return static_cast<int>(quintgr::
 EMSCRIPTEN_KEEPALIVE int qg_ai_learn_start(const std::uint8_t* table) {
   leading = TableOf(table);
   learning = quintgr::ai::StartLearning(leading, quintgr::ai::DefaultLearning());
-  slots.assign(quintgr::ai::LearnersPerRound, {});
+  slots.assign(quintgr::ai::kLearnersPerRound, {});
   return learning.rounds;
 }
 EMSCRIPTEN_KEEPALIVE int qg_ai_learn_games() { return learning.gamesPerLearner; }

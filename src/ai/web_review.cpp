@@ -69,7 +69,7 @@ EMSCRIPTEN_KEEPALIVE int qg_ai_review_begin(const char* code, int size, const st
   if (!quintgr::DecodeGameCode(std::string_view(code, static_cast<std::size_t>(std::max(size, 0))), game, error)) {
     return Give(error, out, capacity, true);
   }
-  if (game.table == quintgr::BuiltInScoreTable && valuesSize > 0) {
+  if (game.table == quintgr::kBuiltInScoreTable && valuesSize > 0) {
     ai::ProvideBuiltInValues(std::span(values, static_cast<std::size_t>(valuesSize)));
   }
   ai::PrepareComputer(game.table);

@@ -152,11 +152,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE char* qg_check_points(const std::uint8_t* bytes,
   // Read over the built-in points, as a run reads quintgr.ini, and over a
   // table that differs from them everywhere: a hand the file sets comes out
   // the same from both.
-  quintgr::ScoreTable = quintgr::BuiltInScoreTable;
+  quintgr::ScoreTable = quintgr::kBuiltInScoreTable;
   const quintgr::ScoreTableLoad noted = quintgr::LoadScoreTable(name);
   const quintgr::PointsTable read = quintgr::ScoreTable;
   for (std::size_t i = 0; i < quintgr::ScoreTable.size(); ++i) {
-    quintgr::ScoreTable[i] = static_cast<std::uint8_t>(quintgr::BuiltInScoreTable[i] + 1);
+    quintgr::ScoreTable[i] = static_cast<std::uint8_t>(quintgr::kBuiltInScoreTable[i] + 1);
   }
   quintgr::LoadScoreTable(name);
   const quintgr::PointsTable other = quintgr::ScoreTable;

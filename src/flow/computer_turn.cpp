@@ -64,7 +64,7 @@ void PrepareComputerPlayer(const ComputerSetup& setup) {
   // learned now, with less effort when QUINTGR_AI_WORK asks for less.
   ai::LearnSettings learn;
   learn.workPercent = setup.workPercent;
-  BeginPreparing(table, table == BuiltInScoreTable, learn);
+  BeginPreparing(table, table == kBuiltInScoreTable, learn);
   if (!setup.thinksAside) FinishWork(setup);
 }
 

@@ -120,7 +120,7 @@ bool FromText(std::string_view text, std::vector<std::uint8_t>& bytes, std::stri
 
 std::string EncodeGameCode(const PlayerGame& game) {
   const bool dealt = game.deal > 0;
-  const bool builtIn = game.table == BuiltInScoreTable;
+  const bool builtIn = game.table == kBuiltInScoreTable;
   BitWriter w;
   w.Put(game.player.hinted ? kHintedVersion : kVersion, 8);
   w.Put(dealt, 1);
@@ -184,7 +184,7 @@ bool DecodeGameCode(std::string_view text, PlayerGame& game, std::string& error)
     }
   }
   if (builtIn) {
-    g.table = BuiltInScoreTable;
+    g.table = kBuiltInScoreTable;
   } else {
     for (std::size_t i = 0; i < 9; ++i) {
       if (!r.Get(8, v)) return fail("its points table is cut short");

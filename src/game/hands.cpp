@@ -9,8 +9,8 @@
 
 namespace quintgr {
 
-const PointsTable BuiltInScoreTable = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
-PointsTable ScoreTable = BuiltInScoreTable;
+const PointsTable kBuiltInScoreTable = {35, 30, 16, 12, 10, 6, 5, 3, 1, 0};
+PointsTable ScoreTable = kBuiltInScoreTable;
 
 HandCategory ClassifyLine(const LineCells& cells) {
   // rankCount[r] for r = 2..14; rankCount[1] counts the aces a second time.

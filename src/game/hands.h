@@ -28,7 +28,7 @@ enum HandCategory : int {
 using PointsTable = std::array<std::uint8_t, 10>;
 // The table in force; entries 0..8 may be changed by the score-table file.
 extern PointsTable ScoreTable;
-extern const PointsTable BuiltInScoreTable;
+extern const PointsTable kBuiltInScoreTable;
 // The names of categories 0..8 as the rules screen shows them.
 constexpr std::array<std::string_view, 9> CategoryLabels = {
     "Royal Flush", "Running Flush", "4 of a kind", "Straight", "Full House",

@@ -8,11 +8,11 @@
 namespace quintgr {
 
 // The step splitmix64 adds to its state before each number.
-constexpr std::uint64_t SplitMixStep = 0x9e3779b97f4a7c15ull;
+constexpr std::uint64_t kSplitMixStep = 0x9e3779b97f4a7c15ull;
 
 // The number splitmix64 gives for the state x (before its step is added).
 constexpr std::uint64_t SplitMix64(std::uint64_t x) {
-  std::uint64_t z = x + SplitMixStep;
+  std::uint64_t z = x + kSplitMixStep;
   z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
   z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
   return z ^ (z >> 31);

@@ -78,20 +78,20 @@ int CountCategory(const PlayerBoard& b, HandCategory category) {
   return n;
 }
 
-constexpr Level AllLevels[] = {Level::Easy, Level::Normal, Level::Hard};
+constexpr Level kAllLevels[] = {Level::Easy, Level::Normal, Level::Hard};
 
 TEST(ComputerPlayer, EveryLevelFillsTheGridOnEmptyCells) {
-  PrepareQuickly(BuiltInScoreTable);
-  for (Level level : AllLevels) {
-    const Game game = Play(DealCards(7), BuiltInScoreTable, Quick(level));
+  PrepareQuickly(kBuiltInScoreTable);
+  for (Level level : kAllLevels) {
+    const Game game = Play(DealCards(7), kBuiltInScoreTable, Quick(level));
     EXPECT_EQ(game.placements.size(), 25u);
   }
 }
 
 TEST(ComputerPlayer, FullBoardAndBadCardAreAnswered) {
-  PrepareQuickly(BuiltInScoreTable);
+  PrepareQuickly(kBuiltInScoreTable);
   Situation s;
-  s.table = BuiltInScoreTable;
+  s.table = kBuiltInScoreTable;
   const Cards cards = DealCards(3);
   for (int c = 1; c <= 5; ++c) {
     for (int r = 1; r <= 5; ++r)
@@ -111,15 +111,15 @@ TEST(ComputerPlayer, FullBoardAndBadCardAreAnswered) {
 // Two decks with the same first k cards and different ones after: every
 // level places those k cards alike, so it never looked at the rest.
 TEST(ComputerPlayer, DecidesWithoutTheRestOfTheDeck) {
-  PrepareQuickly(BuiltInScoreTable);
+  PrepareQuickly(kBuiltInScoreTable);
   const Cards a = DealCards(11);
   for (int k : {1, 9, 20}) {
     Cards b(a.begin(), a.begin() + k);
     b.insert(b.end(), a.rbegin(), a.rend() - k);  // the rest, reversed
     ASSERT_NE(a[static_cast<std::size_t>(k)], b[static_cast<std::size_t>(k)]);
-    for (Level level : AllLevels) {
-      const Game ga = Play(a, BuiltInScoreTable, Quick(level));
-      const Game gb = Play(b, BuiltInScoreTable, Quick(level));
+    for (Level level : kAllLevels) {
+      const Game ga = Play(a, kBuiltInScoreTable, Quick(level));
+      const Game gb = Play(b, kBuiltInScoreTable, Quick(level));
       for (int t = 0; t < k; ++t) {
         EXPECT_EQ(ga.placements[static_cast<std::size_t>(t)].column,
                   gb.placements[static_cast<std::size_t>(t)].column)
@@ -133,11 +133,11 @@ TEST(ComputerPlayer, DecidesWithoutTheRestOfTheDeck) {
 }
 
 TEST(ComputerPlayer, SameChoicesWithOneThreadOrMany) {
-  PrepareQuickly(BuiltInScoreTable);
+  PrepareQuickly(kBuiltInScoreTable);
   for (Level level : {Level::Normal, Level::Hard}) {
     const Cards cards = DealCards(5);
-    const Game one = Play(cards, BuiltInScoreTable, Quick(level, 1));
-    const Game many = Play(cards, BuiltInScoreTable, Quick(level, 4));
+    const Game one = Play(cards, kBuiltInScoreTable, Quick(level, 1));
+    const Game many = Play(cards, kBuiltInScoreTable, Quick(level, 4));
     for (std::size_t t = 0; t < 25; ++t) {
       EXPECT_EQ(one.placements[t].column, many.placements[t].column) << t;
       EXPECT_EQ(one.placements[t].row, many.placements[t].row) << t;
@@ -150,9 +150,9 @@ TEST(ComputerPlayer, LearnedValuesDoNotDependOnThreads) {
   effort.rounds = 2;
   effort.gamesPerRound = 3000;
   effort.threads = 1;
-  const Values one = LearnValues(BuiltInScoreTable, effort);
+  const Values one = LearnValues(kBuiltInScoreTable, effort);
   effort.threads = 3;
-  const Values three = LearnValues(BuiltInScoreTable, effort);
+  const Values three = LearnValues(kBuiltInScoreTable, effort);
   EXPECT_TRUE(one.v == three.v);
 }
 
@@ -160,14 +160,14 @@ TEST(ComputerPlayer, LearnedValuesDoNotDependOnThreads) {
 // the round's weights and step sizes, in any order: the values are still
 // exactly LearnValues'.
 TEST(ComputerPlayer, LearnersRunApartMergeToTheSameValues) {
-  Table table = BuiltInScoreTable;
+  Table table = kBuiltInScoreTable;
   table[Flush] = 40;
   const LearnEffort effort{3, 2400, 1};
   Learning learning = StartLearning(table, effort);
-  std::vector<LearnerResult> results(LearnersPerRound);
+  std::vector<LearnerResult> results(kLearnersPerRound);
   while (learning.round < learning.rounds) {
     const std::vector<float> steps = RoundSteps(learning);
-    for (int k = LearnersPerRound - 1; k >= 0; --k) {
+    for (int k = kLearnersPerRound - 1; k >= 0; --k) {
       LearnerResult& result = results[static_cast<std::size_t>(k)];
       result.weights = learning.weights;
       PlayLearner(table, learning.round, k, learning.gamesPerLearner, steps, result);
@@ -181,26 +181,26 @@ TEST(ComputerPlayer, LearnersRunApartMergeToTheSameValues) {
 }
 
 TEST(ComputerPlayer, CancelledSearchStillPlacesOnAnEmptyCell) {
-  PrepareQuickly(BuiltInScoreTable);
+  PrepareQuickly(kBuiltInScoreTable);
   const std::atomic<bool> cancel{true};
   ChoiceSettings settings;
   settings.level = Level::Hard;  // full work: only the cancel keeps it short
   settings.cancel = &cancel;
-  const Game game = Play(DealCards(21), BuiltInScoreTable, settings);
+  const Game game = Play(DealCards(21), kBuiltInScoreTable, settings);
   EXPECT_EQ(game.placements.size(), 25u);
 }
 
 // A table paying 100 for a flush makes the computer build flushes.
 TEST(ComputerPlayer, PlaysToThePointsTableInForce) {
-  Table flushes = BuiltInScoreTable;
+  Table flushes = kBuiltInScoreTable;
   flushes[Flush] = 100;
-  PrepareQuickly(BuiltInScoreTable);
+  PrepareQuickly(kBuiltInScoreTable);
   PrepareQuickly(flushes);
   int builtIn = 0;
   int paid = 0;
   for (std::int32_t deal = 1; deal <= 10; ++deal) {
     const Cards cards = DealCards(deal);
-    builtIn += CountCategory(Play(cards, BuiltInScoreTable, Quick(Level::Normal)).board, Flush);
+    builtIn += CountCategory(Play(cards, kBuiltInScoreTable, Quick(Level::Normal)).board, Flush);
     paid += CountCategory(Play(cards, flushes, Quick(Level::Normal)).board, Flush);
   }
   EXPECT_GE(paid, 20) << "flushes in 10 games with the flush table";

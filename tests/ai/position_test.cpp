@@ -45,12 +45,12 @@ TEST(AiPosition, FullLinesClassifyAsTheGameDoes) {
 // Every state number unpacks into parts below their radices that pack back
 // into it, and LineState's own numbers agree with their parts.
 TEST(AiPosition, StatesPackAndUnpack) {
-  for (int state = 0; state < StateCount; ++state) {
+  for (int state = 0; state < kStateCount; ++state) {
     const LineStateParts p = UnpackLineState(state);
     ASSERT_EQ(PackLineState(p), state);
-    ASSERT_TRUE(p.row < RowRadix && p.pattern < PatternCount && p.flush < FlushRadix &&
-                p.runs < RunsRadix && p.straightFlushes < StraightFlushRadix &&
-                p.ranksLeft < RanksLeftRadix && p.outs < OutsRadix)
+    ASSERT_TRUE(p.row < kRowRadix && p.pattern < kPatternCount && p.flush < kFlushRadix &&
+                p.runs < kRunsRadix && p.straightFlushes < kStraightFlushRadix &&
+                p.ranksLeft < kRanksLeftRadix && p.outs < kOutsRadix)
         << state;
     ASSERT_EQ(PatternOf(state), p.pattern) << state;
   }

@@ -15,7 +15,7 @@ namespace {
 TEST(Review, AnyCellOfAnEmptyGridIsTheComputersChoice) {
   PlayerGame game;
   game.deal = 5;
-  game.table = BuiltInScoreTable;
+  game.table = kBuiltInScoreTable;
   game.cards = CardsOfDeal(game.deal);
   for (int k = 0; k < 25; ++k) game.player.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(24 - k);
   ReviewSettings settings;

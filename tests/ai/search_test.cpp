@@ -13,7 +13,7 @@ namespace quintgr::ai {
 namespace {
 
 TEST(Search, CloseCallsGoAstrayOnlyBetweenCloseCells) {
-  const Values& values = *ComputerValues(BuiltInScoreTable);
+  const Values& values = *ComputerValues(kBuiltInScoreTable);
   Grid first;
   Unseen rest;
   rest.Remove(0);

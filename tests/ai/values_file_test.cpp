@@ -19,7 +19,7 @@ namespace {
 
 const Values& SmallValues() {
   static const Values values = [] {
-    PointsTable table = BuiltInScoreTable;
+    PointsTable table = kBuiltInScoreTable;
     table[Flush] = 100;
     return LearnValues(table, LearnEffort{1, 400, 2});
   }();
@@ -86,9 +86,9 @@ TEST(ValuesFile, BuildFolderFileIsTheEmbeddedOne) {
   EXPECT_EQ(file, embedded);
   Values values;
   ASSERT_TRUE(DecodeValues(file, values));
-  EXPECT_EQ(values.table, BuiltInScoreTable);
+  EXPECT_EQ(values.table, kBuiltInScoreTable);
   EXPECT_TRUE(ProvideBuiltInValues(file));
-  EXPECT_EQ(ComputerValues(BuiltInScoreTable)->v, values.v);
+  EXPECT_EQ(ComputerValues(kBuiltInScoreTable)->v, values.v);
 }
 #endif
 

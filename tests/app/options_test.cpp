@@ -31,7 +31,7 @@ bool Parse(const std::vector<std::string>& args, Settings& settings, std::string
 std::string AnnsCode() {
   PlayerGame game;
   game.deal = 7;
-  game.table = BuiltInScoreTable;
+  game.table = kBuiltInScoreTable;
   game.cards = CardsOfDeal(7);
   for (int k = 0; k < 25; ++k) game.player.cells[static_cast<std::size_t>(k)] = PlacementOf(k / 5 + 1, k % 5 + 1);
   game.player.name = "Ann";

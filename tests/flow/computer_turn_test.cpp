@@ -40,7 +40,7 @@ class ComputerTurn : public ::testing::Test {
     InitClock();
     MouseReset();
     ClearBoards();
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
   }
   void TearDown() override {
     MousePresent = false;

@@ -17,7 +17,7 @@ quintgr::GameRecord NewGame() {
   quintgr::GameRecord g;
   g.when = {2026, 12, 24, 10, 0, 0};
   g.deal = 20261224;
-  g.table = quintgr::BuiltInScoreTable;
+  g.table = quintgr::kBuiltInScoreTable;
   g.cards = quintgr::CardsOfDeal(g.deal);
   for (std::size_t p = 0; p < 2; ++p) {
     g.players[p].name = p == 0 ? "Ann" : "Computer";

@@ -71,7 +71,7 @@ std::array<std::uint8_t, 10> Model(std::string_view bytes) {
   const std::vector<ModelLine> lines = SplitLines(text);
   static constexpr std::array<std::string_view, 9> keys = {"Roya", "Runn", "4 of", "Stra", "Full",
                                                           "3 of", "Flus", "2 pa", "1 pa"};
-  std::array<std::uint8_t, 10> table = quintgr::BuiltInScoreTable;
+  std::array<std::uint8_t, 10> table = quintgr::kBuiltInScoreTable;
   std::size_t next = 0, at = 0;
   const auto readLine = [&]() -> std::string_view {
     if (next == lines.size()) return {};
@@ -111,7 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data, 1, size, f);
     std::fclose(f);
   }
-  quintgr::ScoreTable = quintgr::BuiltInScoreTable;
+  quintgr::ScoreTable = quintgr::kBuiltInScoreTable;
   quintgr::LoadScoreTable(path);
   const std::array<std::uint8_t, 10> expected =
       Model(std::string_view(reinterpret_cast<const char*>(data), size));

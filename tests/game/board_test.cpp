@@ -15,7 +15,7 @@ ImageIndex Card(int rank, int suit) { return ImageIndexOf(static_cast<CardCode>(
 class BoardTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
     ClearBoards();
     Scores = {};
   }

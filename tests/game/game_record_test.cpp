@@ -26,7 +26,7 @@ GameRecord SampleGame(std::int32_t deal) {
   GameRecord g;
   g.when = {2026, 12, 24, 9, 5, 7};
   g.deal = deal;
-  g.table = BuiltInScoreTable;
+  g.table = kBuiltInScoreTable;
   g.cards = CardsOfDeal(deal > 0 ? deal : 4242);
   g.players[0] = {PlayerKind::Person, "Ann Lee", Spiral(0), 0};
   g.players[1] = {PlayerKind::ComputerHard, "Computer", Spiral(3), 0};
@@ -57,9 +57,9 @@ TEST(GameRecordTest, GridTotalScoresTheFullGridByTheTableGiven) {
   for (std::size_t k = 0; k < 25; ++k) g.cards[k] = InitialDeck[k + 1];
   Placements byRows{};
   for (int k = 0; k < 25; ++k) byRows[static_cast<std::size_t>(k)] = PlacementOf(k % 5 + 1, k / 5 + 1);
-  PointsTable table = BuiltInScoreTable;
+  PointsTable table = kBuiltInScoreTable;
   const int builtIn = GridTotal(g.cards, byRows, table);
-  ScoreTable = BuiltInScoreTable;
+  ScoreTable = kBuiltInScoreTable;
   ClearBoards();
   for (int k = 0; k < 25; ++k) StoreCard(0, ImageIndexOf(g.cards[static_cast<std::size_t>(k)]), k % 5 + 1, k / 5 + 1);
   RescorePlayer(0);

@@ -90,7 +90,7 @@ TEST(Evaluator, EveryCategoryInAnyOrder) {
 }
 
 TEST(Evaluator, BuiltInPointsAndTheirOrderingQuirks) {
-  ScoreTable = BuiltInScoreTable;
+  ScoreTable = kBuiltInScoreTable;
   EXPECT_EQ(ScoreTable, (std::array<std::uint8_t, 10>{35, 30, 16, 12, 10, 6, 5, 3, 1, 0}));
   struct Points {
     const char* line;
@@ -113,7 +113,7 @@ TEST(Evaluator, PointsComeFromTheTableInForce) {
   EXPECT_EQ(EvaluateLine(Line("A1 A2 -- -- --")), 255);
   EXPECT_EQ(EvaluateLine(Line("T1 J1 Q1 K1 A1")), 200);
   EXPECT_EQ(EvaluateLine(Line("21 51 81 T1 Q1")), 206);
-  ScoreTable = BuiltInScoreTable;
+  ScoreTable = kBuiltInScoreTable;
 }
 
 TEST(Evaluator, CellsThatAreNoCardCountAsEmpty) {

@@ -24,7 +24,7 @@ using Table = std::array<std::uint8_t, 10>;
 
 // The built-in table with some entries changed.
 Table BuiltInWith(std::initializer_list<std::pair<int, int>> changes) {
-  Table t = BuiltInScoreTable;
+  Table t = kBuiltInScoreTable;
   for (auto [entry, value] : changes) t[entry] = static_cast<std::uint8_t>(value);
   return t;
 }
@@ -32,10 +32,10 @@ Table BuiltInWith(std::initializer_list<std::pair<int, int>> changes) {
 class ScoreTableFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
     dir_ = e2e::MakeTempDir("score_table");
   }
-  void TearDown() override { ScoreTable = BuiltInScoreTable; }
+  void TearDown() override { ScoreTable = kBuiltInScoreTable; }
 
   std::string Fixture(const std::string& content, const std::string& name = "quintgr.ini") {
     const std::string path = dir_ + "/" + name;
@@ -43,7 +43,7 @@ class ScoreTableFileTest : public ::testing::Test {
     return path;
   }
   Table Load(const std::string& content) {
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
     LoadScoreTable(Fixture(content));
     return ScoreTable;
   }
@@ -61,35 +61,35 @@ struct FileCase {
 
 TEST_F(ScoreTableFileTest, NameAndValueLines) {
   const std::vector<FileCase> cases = {
-      {"empty file", "", BuiltInScoreTable},
+      {"empty file", "", kBuiltInScoreTable},
       {"one pair", "Royal Flush\r\n40\r\n", BuiltInWith({{0, 40}})},
       {"spaces before the name", "    Royal Flush\r\n40\r\n", BuiltInWith({{0, 40}})},
       {"spaces before the value", "Royal Flush\r\n   40\r\n", BuiltInWith({{0, 40}})},
-      {"lower case is no key", "royal flush\r\n40\r\n", BuiltInScoreTable},
+      {"lower case is no key", "royal flush\r\n40\r\n", kBuiltInScoreTable},
       {"after a non-key the next line is a name", "royal flush\r\nFull House\r\n12\r\n", BuiltInWith({{4, 12}})},
-      {"three characters", "Roy\r\n40\r\n", BuiltInScoreTable},
+      {"three characters", "Roy\r\n40\r\n", kBuiltInScoreTable},
       {"only four characters count", "Royalty\r\n40\r\nStraight flush\r\n20\r\n", BuiltInWith({{0, 40}, {3, 20}})},
       {"key with its space", "4 of a kind\r\n20\r\n4of\r\n21\r\n", BuiltInWith({{2, 20}})},
-      {"Nothing has no key", "Nothing\r\n7\r\n", BuiltInScoreTable},
-      {"tab before the name", "\tRoyal Flush\r\n40\r\n", BuiltInScoreTable},
+      {"Nothing has no key", "Nothing\r\n7\r\n", kBuiltInScoreTable},
+      {"tab before the name", "\tRoyal Flush\r\n40\r\n", kBuiltInScoreTable},
       {"line of spaces skipped", "     \r\nFlush\r\n8\r\n", BuiltInWith({{6, 8}})},
       {"free text between pairs", "Points\r\n\r\nFlush\r\n8\r\nmore text\r\n1 pair\r\n2\r\n",
        BuiltInWith({{6, 8}, {8, 2}})},
-      {"blank line between name and value", "Royal Flush\r\n\r\n40\r\n", BuiltInScoreTable},
+      {"blank line between name and value", "Royal Flush\r\n\r\n40\r\n", kBuiltInScoreTable},
       {"the value after a blank is read as a name", "Full House\r\n\r\n3 of a kind\r\n9\r\n", BuiltInWith({{5, 9}})},
-      {"a name right after a name is lost", "Royal Flush\r\nFull House\r\n12\r\n", BuiltInScoreTable},
+      {"a name right after a name is lost", "Royal Flush\r\nFull House\r\n12\r\n", kBuiltInScoreTable},
       {"then the next line is a name", "Royal Flush\r\nFull House\r\nFlush\r\n8\r\n", BuiltInWith({{6, 8}})},
       {"repeated key takes the last accepted value", "Flush\r\n8\r\nFlush\r\n9\r\nFlush\r\n300\r\n",
        BuiltInWith({{6, 9}})},
       {"last pair without a line end", "Full House\r\n1\r\nRoyal Flush\r\n40", BuiltInWith({{4, 1}, {0, 40}})},
       {"name on the last line", "Flush\r\n8\r\nRoyal Flush", BuiltInWith({{6, 8}})},
       {"name on the last line with its line end", "Flush\r\n8\r\nRoyal Flush\r\n", BuiltInWith({{6, 8}})},
-      {"line feeds alone do not end lines", "Royal Flush\n40\nFull House\n12\n", BuiltInScoreTable},
-      {"a lone line feed is a character", "Royal Flush\r\n\n40\r\n\nFull House\r\n12\r\n", BuiltInScoreTable},
+      {"line feeds alone do not end lines", "Royal Flush\n40\nFull House\n12\n", kBuiltInScoreTable},
+      {"a lone line feed is a character", "Royal Flush\r\n\n40\r\n\nFull House\r\n12\r\n", kBuiltInScoreTable},
       {"a carriage return alone ends a line", "Royal Flush\r40\rFull House\r12\r", BuiltInWith({{0, 40}, {4, 12}})},
       {"Ctrl-Z ends the file", "Royal Flush\r\n40\r\n\x1a\r\nFull House\r\n12\r\n", BuiltInWith({{0, 40}})},
       {"Ctrl-Z inside a value line", "Royal Flush\r\n4\x1a" "0\r\n", BuiltInWith({{0, 4}})},
-      {"Ctrl-Z inside a name line", "Royal\x1a Flush\r\n40\r\n", BuiltInScoreTable},
+      {"Ctrl-Z inside a name line", "Royal\x1a Flush\r\n40\r\n", kBuiltInScoreTable},
       {"the design's example", "Royal Flush\r\n40\r\nFull House\r\n12\r\n1 pair\r\n2\r\n",
        {40, 30, 16, 12, 12, 6, 5, 3, 2, 0}},
       {"all nine labels",
@@ -115,7 +115,7 @@ TEST_F(ScoreTableFileTest, ValueLines) {
   };
   for (const ValueCase& c : cases) {
     const Table got = Load("Straight\r\n" + c.line + "\r\n");
-    const int expected = c.expected < 0 ? BuiltInScoreTable[Straight] : c.expected;
+    const int expected = c.expected < 0 ? kBuiltInScoreTable[Straight] : c.expected;
     EXPECT_EQ(got[Straight], expected) << "value line \"" << c.line << "\"";
     EXPECT_EQ(got[Nothing], 0);
   }
@@ -134,11 +134,11 @@ TEST_F(ScoreTableFileTest, LongLines) {
   // Whatever follows the key on a name line is ignored, however long.
   EXPECT_EQ(Load("Flush" + junk + "\r\n8\r\n"), BuiltInWith({{6, 8}}));
   // Only the first 255 characters of a line are read: the value is not among them.
-  EXPECT_EQ(Load("Flush\r\n" + std::string(300, ' ') + "8\r\n"), BuiltInScoreTable);
+  EXPECT_EQ(Load("Flush\r\n" + std::string(300, ' ') + "8\r\n"), kBuiltInScoreTable);
   // Digits running past 255 characters: the first 255 are too large a number.
-  EXPECT_EQ(Load("Flush\r\n" + std::string(3000, '1') + "\r\n"), BuiltInScoreTable);
+  EXPECT_EQ(Load("Flush\r\n" + std::string(3000, '1') + "\r\n"), kBuiltInScoreTable);
   // A name behind 255 spaces is cut off.
-  EXPECT_EQ(Load(std::string(255, ' ') + "Flush\r\n8\r\n"), BuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(255, ' ') + "Flush\r\n8\r\n"), kBuiltInScoreTable);
   EXPECT_EQ(Load(std::string(251, ' ') + "Flush\r\n8\r\n"), BuiltInWith({{6, 8}}));
 }
 
@@ -146,8 +146,8 @@ TEST_F(ScoreTableFileTest, LongLines) {
 TEST_F(ScoreTableFileTest, BrokenFilesChangeNothingElse) {
   EXPECT_EQ(Load("Royal Flush\r\n40\r\nFull House\r\n"), BuiltInWith({{0, 40}}));
   EXPECT_EQ(Load("Royal Flush\r\n40\r\nFull House"), BuiltInWith({{0, 40}}));
-  EXPECT_EQ(Load(std::string(100000, '\r')), BuiltInScoreTable);
-  EXPECT_EQ(Load(std::string(100000, '\n')), BuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(100000, '\r')), kBuiltInScoreTable);
+  EXPECT_EQ(Load(std::string(100000, '\n')), kBuiltInScoreTable);
   EXPECT_EQ(Load(std::string(1000, '\0') + "\r\nFlush\r\n8\r\n"), BuiltInWith({{6, 8}}));
 
   std::mt19937 rng(1990);
@@ -171,7 +171,7 @@ TEST_F(ScoreTableFileTest, UnreadableFileChangesNothing) {
   std::filesystem::permissions(path, std::filesystem::perms::none);
   LoadScoreTable(path);
   std::filesystem::permissions(path, std::filesystem::perms::owner_all);
-  EXPECT_EQ(ScoreTable, BuiltInScoreTable);
+  EXPECT_EQ(ScoreTable, kBuiltInScoreTable);
 }
 
 // The sample file gives exactly the built-in table, and every one of its
@@ -185,7 +185,7 @@ TEST_F(ScoreTableFileTest, SampleFile) {
     ScoreTable.fill(99);
     ScoreTable[Nothing] = 0;
     EXPECT_TRUE(LoadScoreTable(path).notes.empty());
-    EXPECT_EQ(ScoreTable, BuiltInScoreTable);
+    EXPECT_EQ(ScoreTable, kBuiltInScoreTable);
 
     const std::string sample = e2e::ReadFile(path);
     std::string changed;
@@ -197,7 +197,7 @@ TEST_F(ScoreTableFileTest, SampleFile) {
       ASSERT_NE(end, std::string::npos) << "every line ends with CR LF";
       std::string line = sample.substr(pos, end - pos);
       if (pendingEntry >= 0) {
-        EXPECT_EQ(line, std::to_string(BuiltInScoreTable[pendingEntry]));
+        EXPECT_EQ(line, std::to_string(kBuiltInScoreTable[pendingEntry]));
         line = std::to_string(200 + pendingEntry);
         pendingEntry = -1;
         ++pairsSeen;
@@ -220,7 +220,7 @@ TEST_F(ScoreTableFileTest, AmericanSampleFile) {
   for (const std::string& path : {std::string(QG_SOURCE_DIR) + "/data/american.ini",
                                  std::string(QG_BINARY_DIR) + "/american.ini"}) {
     SCOPED_TRACE(path);
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
     const ScoreTableLoad load = LoadScoreTable(path);
     EXPECT_TRUE(load.notes.empty()) << load.notes.front().text;
     EXPECT_FALSE(load.loneLineFeed);
@@ -240,7 +240,7 @@ TEST_F(ScoreTableFileTest, NotesNameEachLineNotUsedAsWritten) {
   const std::vector<NoteCase> cases = {
       {"all well", "; remark\r\nRoyal Flush\r\n40\r\n\r\n1 pair\r\n$2\r\n", {}, BuiltInWith({{0, 40}, {8, 2}})},
       {"a space after the number", "Royal Flush\r\n40 \r\n", {{2, "\"40 \" has characters after the number"}},
-       BuiltInScoreTable},
+       kBuiltInScoreTable},
       {"out of range", "Flush\r\n8\r\nFull House\r\n300\r\n1 pair\r\n-1\r\n4 of\r\n99999999999\r\n",
        {{4, "\"300\" is out of range (0 to 255); Full House keeps 10"},
         {6, "\"-1\" is out of range"},
@@ -252,23 +252,23 @@ TEST_F(ScoreTableFileTest, NotesNameEachLineNotUsedAsWritten) {
        {{3, "the number \"9\" follows no hand's name"}, {5, "the number \"7\" follows no hand's name"}},
        BuiltInWith({{6, 8}})},
       {"a blank line before the number", "Flush\r\n\r\n8\r\n",
-       {{2, "no number after Flush (line 1)"}, {3, "the number \"8\" follows no hand's name"}}, BuiltInScoreTable},
+       {{2, "no number after Flush (line 1)"}, {3, "the number \"8\" follows no hand's name"}}, kBuiltInScoreTable},
       {"a name for a number", "2 pairs\r\nFull House\r\n7\r\n",
        {{2, "\"Full House\" stands where the number of 2 pairs (line 1) belongs"}, {3, "\"7\" follows no"}},
-       BuiltInScoreTable},
-      {"not a number", "1 pair\r\nx\r\n", {{2, "\"x\" is no number; 1 pair keeps 1"}}, BuiltInScoreTable},
+       kBuiltInScoreTable},
+      {"not a number", "1 pair\r\nx\r\n", {{2, "\"x\" is no number; 1 pair keeps 1"}}, kBuiltInScoreTable},
       {"a name on the last line", "Flush\r\n8\r\nStraight", {{3, "Straight is the last line"}},
        BuiltInWith({{6, 8}})},
       {"a kept value said as it stands", "Flush\r\n8\r\nFlush\r\n8x\r\n", {{4, "Flush keeps 8"}},
        BuiltInWith({{6, 8}})},
-      {"no points at all", "; nothing here\r\n", {{0, "holds no points"}}, BuiltInScoreTable},
-      {"empty", "", {{0, "holds no points"}}, BuiltInScoreTable},
+      {"no points at all", "; nothing here\r\n", {{0, "holds no points"}}, kBuiltInScoreTable},
+      {"empty", "", {{0, "holds no points"}}, kBuiltInScoreTable},
       // The one line-end warning explains it all.
-      {"Unix line ends", "Royal Flush\n40 \n", {}, BuiltInScoreTable},
+      {"Unix line ends", "Royal Flush\n40 \n", {}, kBuiltInScoreTable},
   };
   for (const NoteCase& c : cases) {
     SCOPED_TRACE(c.what);
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
     const ScoreTableLoad noted = LoadScoreTable(Fixture(c.content));
     EXPECT_EQ(ScoreTable, c.expected);
     ASSERT_EQ(noted.notes.size(), c.notes.size());

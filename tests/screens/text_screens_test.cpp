@@ -64,9 +64,9 @@ class TextScreensTest : public ::testing::Test {
  protected:
   void SetUp() override {
     backend_ = &testing_support::InstallBackend();
-    ScoreTable = BuiltInScoreTable;
+    ScoreTable = kBuiltInScoreTable;
   }
-  void TearDown() override { ScoreTable = BuiltInScoreTable; }
+  void TearDown() override { ScoreTable = kBuiltInScoreTable; }
   void Type(const std::string& keys) {
     for (char c : keys) backend_->pendingKeys.push_back(static_cast<std::uint8_t>(c));
   }

@@ -10,7 +10,7 @@
 // score, the standard error of the mean, the share of won games, and the
 // mean and largest thinking time per card (processor time of the one core
 // the game ran on). Deals are spread over threads; each game runs on one.
-// A game is won at 70 points on the built-in table, at 200 on the American
+// A game is won at 70 points on the built-in table, at 200 on the kAmerican
 // one, and on another table at the mark its file gives in a comment line
 // "; Won game: N" (the game reads no line that begins with ';'), else at 70.
 #include <algorithm>
@@ -162,17 +162,17 @@ bool ParseNumber(const std::string& text, long long low, long long high, long lo
 
 // The points that make a won game on this table (see the top of the file).
 int WonMark(const PointsTable& table, const std::string& tableFile) {
-  constexpr PointsTable American = {100, 75, 50, 15, 25, 10, 20, 5, 2, 0};
-  int mark = table == American ? 200 : 70;
+  constexpr PointsTable kAmerican = {100, 75, 50, 15, 25, 10, 20, 5, 2, 0};
+  int mark = table == kAmerican ? 200 : 70;
   if (tableFile.empty()) return mark;
   std::ifstream in(tableFile, std::ios::binary);
-  constexpr std::string_view Key = "; Won game:";
+  constexpr std::string_view kKey = "; Won game:";
   std::string line;
   while (std::getline(in, line, '\n')) {
     while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
     const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos || line.compare(first, Key.size(), Key) != 0) continue;
-    const std::size_t at = line.find_first_not_of(' ', first + Key.size());
+    if (first == std::string::npos || line.compare(first, kKey.size(), kKey) != 0) continue;
+    const std::size_t at = line.find_first_not_of(' ', first + kKey.size());
     long long points = 0;
     if (at != std::string::npos && ParseNumber(line.substr(at), 1, 10 * 255, points)) {
       return static_cast<int>(points);
@@ -287,7 +287,7 @@ int Bench(int argc, char** argv) {
 
   // The built-in table's values come with the program (or --values);
   // another table is learned as the game learns it, on the bench's threads.
-  const bool builtIn = learnPercent == 0 && table == BuiltInScoreTable;
+  const bool builtIn = learnPercent == 0 && table == kBuiltInScoreTable;
   const auto learnStart = std::chrono::steady_clock::now();
   if (builtIn) {
     PrepareComputer(table);

@@ -61,6 +61,6 @@ int main(int argc, char** argv) {
   LearnEffort effort = BuiltInLearning();
   effort.threads = threads > 0 ? threads : ThreadCount();
   const std::vector<std::uint8_t> bytes =
-      EncodeValues(LearnValues(quintgr::BuiltInScoreTable, effort));
+      EncodeValues(LearnValues(quintgr::kBuiltInScoreTable, effort));
   return Write(argv[1], bytes, false) && Write(argv[2], bytes, true) ? 0 : 1;
 }
