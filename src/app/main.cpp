@@ -65,30 +65,17 @@ void ShowMessagesInABox() {
                            text);
 }
 
-// QUINTGR_AI_WORK=PERCENT (1..100): the computer does that share of its
-// level's work, so that tests of whole games stay quick.
-int WorkPercentFromEnvironment() {
-  const char* text = std::getenv("QUINTGR_AI_WORK");
-  if (!text || !*text) return 100;
+// A whole number from low to high in the environment variable name;
+// fallback when it is not set, or (with a warning) not such a number.
+int NumberFromEnvironment(const char* name, long low, long high, int fallback) {
+  const char* text = std::getenv(name);
+  if (!text || !*text) return fallback;
   char* end = nullptr;
   const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 1 || value > 100) {
-    std::cerr << "quintgr: QUINTGR_AI_WORK=\"" << text << "\" ignored (a whole number from 1 to 100)\n";
-    return 100;
-  }
-  return static_cast<int>(value);
-}
-
-// QUINTGR_AI_THREADS=N (1..64): the computer's work is spread over N
-// cores instead of the machine's (at most 8); its choices do not change.
-int ThreadsFromEnvironment() {
-  const char* text = std::getenv("QUINTGR_AI_THREADS");
-  if (!text || !*text) return 0;
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (*end != '\0' || value < 1 || value > 64) {
-    std::cerr << "quintgr: QUINTGR_AI_THREADS=\"" << text << "\" ignored (a whole number from 1 to 64)\n";
-    return 0;
+  if (*end != '\0' || value < low || value > high) {
+    std::cerr << "quintgr: " << name << "=\"" << text << "\" ignored (a whole number from " << low << " to " << high
+              << ")\n";
+    return fallback;
   }
   return static_cast<int>(value);
 }
@@ -117,8 +104,12 @@ int main(int argc, char** argv) {
     Halt(0);
   }
 
-  settings.computerWorkPercent = WorkPercentFromEnvironment();
-  settings.computerThreads = ThreadsFromEnvironment();
+  // QUINTGR_AI_WORK=PERCENT: the computer does that share of its level's
+  // work, so that tests of whole games stay quick. QUINTGR_AI_THREADS=N:
+  // its work is spread over N cores instead of the machine's (at most 8);
+  // its choices do not change.
+  settings.computerWorkPercent = NumberFromEnvironment("QUINTGR_AI_WORK", 1, 100, 100);
+  settings.computerThreads = NumberFromEnvironment("QUINTGR_AI_THREADS", 1, 64, 0);
   if (settings.games) {
     std::vector<quintgr::GameRecord> games;
     if (!quintgr::ReadHistory(quintgr::HistoryPlaceOf(settings).file, games, error)) BadCommandLine(error, false);

@@ -33,17 +33,6 @@ namespace {
 constexpr int kThinkStepMs = 10;  // how often the window is served while it thinks
 constexpr int kPauseMs = 500;
 
-// Waits for the work, in the window in short delays (with the clock running
-// in mouse play), headless without letting time pass.
-void FinishWork(const ComputerSetup& setup) {
-  if (setup.thinksAside) {
-    while (!WorkDone()) {
-      Delay(kThinkStepMs);
-      if (MousePresent) UpdateClock(false);
-    }
-  }
-  AwaitWork();
-}
 
 // Milliseconds to the next whole second of the time of day, at least 10.
 int ToNextSecond() {
@@ -65,7 +54,7 @@ void PrepareComputerPlayer(const ComputerSetup& setup) {
   ai::LearnSettings learn;
   learn.workPercent = setup.workPercent;
   BeginPreparing(table, table == kBuiltInScoreTable, learn);
-  if (!setup.thinksAside) FinishWork(setup);
+  if (!setup.thinksAside) FinishComputerWork(setup.thinksAside);
 }
 
 void PickCellByComputer(const ComputerSetup& setup) {
@@ -82,9 +71,9 @@ void PickCellByComputer(const ComputerSetup& setup) {
   settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
 
   if (MousePresent) ShowPointer();
-  FinishWork(setup);  // the start-up preparation, on the first turn
+  FinishComputerWork(setup.thinksAside);  // the start-up preparation, on the first turn
   BeginChoosing(s, settings);
-  FinishWork(setup);
+  FinishComputerWork(setup.thinksAside);
   const ai::Cell chosen = WorkAnswer();
   if (MousePresent) HidePointer();
 
@@ -96,6 +85,16 @@ void PickCellByComputer(const ComputerSetup& setup) {
     CellRow = k % 5 + 1;
   }
   CellChosen = true;
+}
+
+void FinishComputerWork(bool thinksAside) {
+  if (thinksAside) {
+    while (!WorkDone()) {
+      Delay(kThinkStepMs);
+      if (MousePresent) UpdateClock(false);
+    }
+  }
+  AwaitWork();
 }
 
 void ComputerPause() {

@@ -16,5 +16,9 @@ void PickCellByComputer(const ComputerSetup& setup);
 // About half a second after its placement, so the player sees where it went.
 // In mouse play the pointer is shown and the clock runs, as while it thinks.
 void ComputerPause();
+// Waits for the computer's work started last (computer_work.h): with
+// thinksAside (the window) in short delays, the clock running in mouse
+// play; otherwise at once, letting no time pass. The hints wait so too.
+void FinishComputerWork(bool thinksAside);
 
 }  // namespace quintgr

@@ -2,37 +2,22 @@
 // The hint's cell comes from the hard level with the seed the game's
 // computer has on this turn, so that it is the cell a review of the game
 // names for the card (for a numbered deal). It is worked out where the
-// computer's work runs (computer_work.h); in the window the program waits
-// for it in short delays, the clock running in mouse play.
+// computer's work runs (computer_work.h), and waited for as the computer's
+// turn waits for its own (FinishComputerWork).
 #include "flow/hints.h"
 
-#include "devices/clock.h"
+#include "flow/computer_turn.h"
 #include "flow/computer_work.h"
 #include "game/board.h"
 #include "game/hands.h"
-#include "platform/crt.h"
 #include "screens/board_screen.h"
 
 namespace quintgr {
 
 namespace {
 
-constexpr int kThinkStepMs = 10;
-
 // The outlined cell, column 0 when none is shown.
 int HintPlayer = 0, HintColumn = 0, HintRow = 0;
-
-// Waits for the work started last: in the window in short delays (the clock
-// running in mouse play), headless at once.
-void FinishWork(const HintSetup& setup) {
-  if (setup.thinksAside) {
-    while (!WorkDone()) {
-      Delay(kThinkStepMs);
-      if (MousePresent) UpdateClock(false);
-    }
-  }
-  AwaitWork();
-}
 
 }  // namespace
 
@@ -50,9 +35,9 @@ void ShowHint(const HintSetup& setup) {
   settings.workPercent = setup.workPercent;
   settings.seed = ai::TurnSeed(GameSeed, TurnNumber);
   // The work before (the start-up's preparation) first, then the hint's.
-  FinishWork(setup);
+  FinishComputerWork(setup.thinksAside);
   BeginChoosing(s, settings);
-  FinishWork(setup);
+  FinishComputerWork(setup.thinksAside);
   const ai::Cell cell = WorkAnswer();
   const bool empty = cell.column >= 1 && cell.column <= 5 && cell.row >= 1 && cell.row <= 5 &&
                      s.board[static_cast<std::size_t>(cell.column)][static_cast<std::size_t>(cell.row)] == 0;

@@ -244,16 +244,25 @@ def test_mouse_clicks(p, url, quintgr, site, work):
     p.wait_for(lambda: p.state("ended") is True)
 
 
-def test_challenge_link(p, url, quintgr, site, work):
-    deal = "4711"
-    folder = os.path.join(work, "native-challenge")
+def native_keyboard_game_listed(quintgr, site, work, name, deal):
+    """Plays the keyboard game natively on deal into a history of its own;
+    gives its folder, the game's moments, the --history option and the
+    fields of its --games line."""
+    import subprocess
+    folder = os.path.join(work, name)
     history = "--history=" + os.path.join(folder, "games")
     moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
     r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=" + deal, history],
                         native_script(moments, "key N"))
     assert r.returncode == 0, r.stderr
-    import subprocess
     listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
+    return folder, moments, history, listed
+
+
+def test_challenge_link(p, url, quintgr, site, work):
+    deal = "4711"
+    import subprocess
+    folder, moments, history, listed = native_keyboard_game_listed(quintgr, site, work, "native-challenge", deal)
     codes = [c.strip() for c in listed[6:8]]
 
     # The page plays the same deal and offers both players' codes.
@@ -398,13 +407,8 @@ def test_phone_challenge(p, url, quintgr, site, work):
     import subprocess
     import time
     deal = "4711"
-    folder = os.path.join(work, "native-phone-challenge")
-    history = "--history=" + os.path.join(folder, "games")
-    moments = [(n, l, k) for n, l, k in keyboard_game() if n != "rules"]
-    r = page.run_native(quintgr, site, folder, ["--no-mouse", "--clock=" + CLOCK, "--deal=" + deal, history],
-                        native_script(moments, "key N"))
-    assert r.returncode == 0, r.stderr
-    listed = subprocess.run([quintgr, history, "--games"], capture_output=True, text=True).stdout.split("\t")
+    _, moments, history, listed = native_keyboard_game_listed(quintgr, site, work, "native-phone-challenge",
+                                                              deal)
     code, total = listed[6].strip(), None
     # Cy plays against Ann's game, every seventh cell (and loses).
     cells = [((7 * k) % 25 % 5 + 1, (7 * k) % 25 // 5 + 1) for k in range(25)]
