@@ -2,19 +2,24 @@
 # SPDX-License-Identifier: MIT
 # Paired comparison of two quintgr-ai bench --scores files: for every player
 # in both, the mean of each over the deals both played, the mean difference
-# (second minus first) and its standard error.
-#   python3 tools/ai/paired.py A.txt B.txt [PLAYER_A PLAYER_B]
+# (second minus first) and its standard error. A and B may each be several
+# files joined by commas (the same player learned on several seeds): a
+# deal's points are then its mean over the files that played it.
+#   python3 tools/ai/paired.py A.txt[,A2.txt...] B.txt[,B2.txt...] [PLAYER_A PLAYER_B]
 import math
 import sys
 
 
-def load(path):
-    games = {}
-    with open(path) as f:
-        for line in f:
-            name, deal, points = line.split()
-            games.setdefault(name, {})[int(deal)] = int(points)
-    return games
+def load(paths):
+    sums = {}
+    for path in paths.split(","):
+        with open(path) as f:
+            for line in f:
+                name, deal, points = line.split()
+                s = sums.setdefault(name, {}).setdefault(int(deal), [0, 0])
+                s[0] += int(points)
+                s[1] += 1
+    return {name: {deal: t / c for deal, (t, c) in deals.items()} for name, deals in sums.items()}
 
 
 def compare(a, b, label):
@@ -33,7 +38,7 @@ def compare(a, b, label):
 
 def main():
     if len(sys.argv) not in (3, 5):
-        sys.exit("usage: paired.py A.txt B.txt [PLAYER_A PLAYER_B]")
+        sys.exit("usage: paired.py A.txt[,A2.txt...] B.txt[,B2.txt...] [PLAYER_A PLAYER_B]")
     a, b = load(sys.argv[1]), load(sys.argv[2])
     if len(sys.argv) == 5:
         compare(a[sys.argv[3]], b[sys.argv[4]], f"{sys.argv[3]} vs {sys.argv[4]}")
