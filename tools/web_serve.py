@@ -160,12 +160,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.wfile.write(text)
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser that drops a connection it no longer needs (a page
+        # closed, a fetch given up) is no fault of the server's.
+        if isinstance(sys.exc_info()[1], (ConnectionResetError, BrokenPipeError)):
+            return
+        super().handle_error(request, client_address)
+
+
 def make_server(folder, port=0, quiet=True, host="127.0.0.1"):
     """A threading server on host:port (0: any free port); its .counter
     holds the bytes sent."""
     counter = Counter()
     handler = functools.partial(Handler, folder=os.path.abspath(folder), counter=counter, quiet=quiet)
-    server = http.server.ThreadingHTTPServer((host, port), handler)
+    server = Server((host, port), handler)
     server.daemon_threads = True
     server.counter = counter
     return server

@@ -871,6 +871,10 @@ def test_failures(p, url, quintgr, site, work):
             if where == "status":
                 # The game plays on: the rules screen takes a name.
                 if missing == "quintgr.ini":
+                    # The message comes before the program runs; the key
+                    # that ends its wait goes to the running program.
+                    p.wait_for(lambda: p.driver.execute_script(
+                        "return document.getElementById('screen').dataset.keysReceived !== undefined"), 15)
                     p.press(Keys.SPACE)
                 p.wait_for_key_read()
 
