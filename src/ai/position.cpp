@@ -70,41 +70,9 @@ HandCategory FullLineCategory(const Line& line) {
   return HasFour(line.counts) ? FourOfAKind : FullHouse;
 }
 
-int& SharedOuts() {
-  static int on = 0;
-  return on;
-}
-
-Rivals RivalsOf(const Grid& grid) {
-  Rivals r;
-  for (int l = 0; l < 10; ++l) {
-    const Line& line = grid.lines[l];
-    if (line.n == 0 || line.n == 5) continue;
-    if (Bits(line.suits) == 1) {
-      r.need[l] = static_cast<std::uint8_t>(5 - line.n);
-      r.suitNeed[line.suit] = static_cast<std::uint8_t>(r.suitNeed[line.suit] + r.need[l]);
-    }
-    r.ranks[l] = line.ranks;
-    for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
-      r.rankHolders[l >= 5] += std::uint64_t{1} << (4 * std::countr_zero(m));
-    }
-  }
-  return r;
-}
-
-int LineState(const Line& line, const Unseen& unseen, bool row, const Rivals* rivals, int l) {
+int LineState(const Line& line, const Unseen& unseen, bool row) {
   const int pattern = Pattern(line);
   if (line.n == 0) return PackLineState({.row = row ? 1 : 0});
-  if (rivals != nullptr && SharedOuts() == 0) rivals = nullptr;
-  // The cards left of a rank, net of the parallel lines that hold it too.
-  const auto ofRank = [&](int r) {
-    int left = unseen.OfRank(r);
-    if (rivals != nullptr && (SharedOuts() & 2) != 0) {
-      const int holders = static_cast<int>((rivals->rankHolders[l >= 5] >> (4 * r)) & 15u) - ((rivals->ranks[l] >> r) & 1);
-      left = std::max(0, left - holders);
-    }
-    return left;
-  };
   const int d = Bits(line.ranks);
   int flush = 0;
   int runs = 0;
@@ -112,10 +80,7 @@ int LineState(const Line& line, const Unseen& unseen, bool row, const Rivals* ri
   if (Bits(line.suits) == 1) {
     const int left = unseen.OfSuit(line.suit);
     const int need = 5 - line.n;
-    int spare = left - need;
-    // The line may have just taken a card of the grid the rivals were taken of.
-    if (rivals != nullptr && (SharedOuts() & 1) != 0) spare -= rivals->suitNeed[line.suit] - rivals->need[l];
-    if (left >= need) flush = 1 + std::clamp(spare, 0, 3);
+    if (left >= need) flush = 1 + std::min(left - need, 3);
   }
   int ranksLeft = 0;
   int outs = 0;
@@ -133,12 +98,12 @@ int LineState(const Line& line, const Unseen& unseen, bool row, const Rivals* ri
     if (runs != 0 && line.n >= 3) {
       // Cards left that keep a straight possible.
       int cards = 0;
-      for (unsigned m = missing; m != 0; m &= m - 1) cards += ofRank(std::countr_zero(m));
+      for (unsigned m = missing; m != 0; m &= m - 1) cards += unseen.OfRank(std::countr_zero(m));
       outs = cards == 0 ? 0 : cards <= 2 ? 1 : cards <= 5 ? 2 : 3;
     }
     int live = 0;
     for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
-      live += ofRank(std::countr_zero(m));
+      live += unseen.OfRank(std::countr_zero(m));
     }
     // min(3, live * 4 / (3n + 1)), looked up: a division is slow here.
     static constexpr auto kLive = [] {
@@ -154,7 +119,7 @@ int LineState(const Line& line, const Unseen& unseen, bool row, const Rivals* ri
     int single = 0;
     for (std::uint16_t m = line.ranks; m != 0; m &= static_cast<std::uint16_t>(m - 1)) {
       const int r = std::countr_zero(m);
-      (line.Count(r) >= 2 ? multi : single) += ofRank(r);
+      (line.Count(r) >= 2 ? multi : single) += unseen.OfRank(r);
     }
     ranksLeft = std::min(3, multi);
     outs = std::min(3, single);

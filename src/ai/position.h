@@ -152,25 +152,7 @@ constexpr LineStateParts UnpackLineState(int state) {
   p.row = state / kPatternCount;
   return p;
 }
-// What the other lines of the grid want of the cards a line wants: the cards
-// of a suit that the other lines holding only that suit still need (either
-// direction), and per rank how many of the parallel lines hold it. Only the
-// benchmark's shared-outs experiment uses it (SharedOuts() not 0); off, the
-// states are as they always were.
-struct Rivals {
-  std::array<std::uint8_t, 4> suitNeed{};
-  std::array<std::uint64_t, 2> rankHolders{};  // per direction, 4 bits a rank
-  // What each line itself adds to those (taken out again for the line's own state).
-  std::array<std::uint16_t, 10> ranks{};
-  std::array<std::uint8_t, 10> need{};  // 0: it holds more than one suit, or none
-};
-Rivals RivalsOf(const Grid& grid);
-// 0 off; bit 0 the suits' cards net, bit 1 the ranks'.
-int& SharedOuts();
-// rivals, when given and SharedOuts() is on, counts the cards left net of
-// what the other lines want (line l of the grid the rivals were taken of).
-int LineState(const Line& line, const Unseen& unseen, bool row, const Rivals* rivals = nullptr,
-              int l = 0);
+int LineState(const Line& line, const Unseen& unseen, bool row);
 // The pattern alone (a hot spot of the learning, so not through UnpackLineState).
 inline int PatternOf(int state) { return state / kChancesRadix % kPatternCount; }
 // The points a line of this pattern scores as it stands (pairs count early).

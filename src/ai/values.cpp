@@ -93,14 +93,13 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Poi
   std::array<float, 10> gain{};
   std::array<int, 10> oldStates{};
   std::array<int, 10> newStates{};
-  const Rivals rivals = SharedOuts() != 0 ? RivalsOf(grid) : Rivals{};
   for (int l = 0; l < 10; ++l) {
     const Line& line = grid.lines[l];
     if (line.n == 5) {
       oldStates[l] = newStates[l] = -1;
       continue;
     }
-    oldStates[l] = LineState(line, unseen, l >= 5, &rivals, l);
+    oldStates[l] = LineState(line, unseen, l >= 5);
     Line next = line;
     next.Add(card);
     float after;
@@ -108,7 +107,7 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Poi
       after = table[FullLineCategory(next)];
       newStates[l] = -1;
     } else {
-      newStates[l] = LineState(next, unseen, l >= 5, &rivals, l);
+      newStates[l] = LineState(next, unseen, l >= 5);
       after = value(base, newStates[l]);
     }
     gain[l] = after - value(base, oldStates[l]);
@@ -134,11 +133,10 @@ int GreedyWithStates(const Grid& grid, const Unseen& unseen, int card, const Poi
 // leaves them.
 void StatesAfter(const Grid& grid, const Unseen& unseen, int cell, int card,
                  std::array<int, 10>& states) {
-  const Rivals rivals = SharedOuts() != 0 ? RivalsOf(grid) : Rivals{};
   for (int l = 0; l < 10; ++l) {
     Line line = grid.lines[l];
     if (l == ColumnOf(cell) || l == 5 + RowOf(cell)) line.Add(card);
-    states[static_cast<std::size_t>(l)] = line.n == 5 ? -1 : LineState(line, unseen, l >= 5, &rivals, l);
+    states[static_cast<std::size_t>(l)] = line.n == 5 ? -1 : LineState(line, unseen, l >= 5);
   }
 }
 
@@ -225,11 +223,6 @@ void Merge(std::vector<float>& into, std::vector<std::uint32_t>& visits, const s
 
 }  // namespace
 
-std::uint64_t& LearningSeed() {
-  static std::uint64_t seed = 0;
-  return seed;
-}
-
 Values InitialValues(const PointsTable& table) {
   Values values;
   values.table = table;
@@ -268,7 +261,6 @@ void PlayLearner(const PointsTable& table, int round, int learner, int games, co
                  LearnerResult& result) {
   std::uint64_t tableSeed = 0;
   for (std::uint8_t p : table) tableSeed = tableSeed * 257 + p;
-  if (LearningSeed() != 0) tableSeed = MixSeed(tableSeed, LearningSeed());
   Learner l;
   l.table = table;
   l.w = std::move(result.weights);
@@ -331,9 +323,8 @@ int ValueGreedyCell(const Grid& grid, const Unseen& unseen, int card, const Valu
 
 float GridValue(const Grid& grid, const Unseen& unseen, const Values& values) {
   const int empties = grid.Empties();
-  const Rivals rivals = SharedOuts() != 0 ? RivalsOf(grid) : Rivals{};
   float total = 0;
-  for (int l = 0; l < 10; ++l) total += values.Of(grid.lines[l], unseen, empties, l >= 5, &rivals, l);
+  for (int l = 0; l < 10; ++l) total += values.Of(grid.lines[l], unseen, empties, l >= 5);
   return total;
 }
 

@@ -22,11 +22,10 @@ struct Values {
   // states (values.cpp), what the values file keeps. Empty when v was not learned.
   std::vector<float> weights;
 
-  float Of(const Line& line, const Unseen& unseen, int empties, bool row, const Rivals* rivals = nullptr,
-           int l = 0) const {
+  float Of(const Line& line, const Unseen& unseen, int empties, bool row) const {
     if (line.n == 5) return table[FullLineCategory(line)];
     return v[static_cast<std::size_t>(empties) * kStateCount +
-             static_cast<std::size_t>(LineState(line, unseen, row, rivals, l))];
+             static_cast<std::size_t>(LineState(line, unseen, row))];
   }
 };
 
@@ -44,10 +43,6 @@ LearnEffort DefaultLearning();
 // What the build learns the built-in table with: more self-play than the
 // game can spend at start-up.
 LearnEffort BuiltInLearning();
-
-// Mixed into the self-play's seeds when not 0 (the benchmark's --learn-seed,
-// to measure a learning run's luck); 0, the game's own.
-std::uint64_t& LearningSeed();
 
 // Deterministic: the same table and rounds/games give the same values.
 Values LearnValues(const PointsTable& table, const LearnEffort& effort);

@@ -64,38 +64,6 @@ TEST(AiPosition, StatesPackAndUnpack) {
   EXPECT_EQ(p.straightFlushes, 1);
 }
 
-// The benchmark's shared outs: a flush's spare cards net of what the other
-// lines holding only its suit still need, a rank's cards left net of the
-// parallel lines holding it; off, the states are the plain ones.
-TEST(AiPosition, SharedOutsCountWhatOtherLinesWant) {
-  Grid grid;
-  Unseen unseen;
-  const auto place = [&](int cell, int card) {
-    grid.Place(cell, card);
-    unseen.Remove(card);
-  };
-  // Columns 0 and 1 and rows 0 to 2 hold only the first suit: they need
-  // 2 + 3 + 3 + 3 + 4 of its 8 cards left.
-  place(0, 0);
-  place(1, 1);
-  place(2, 2);
-  place(5, 3);
-  place(6, 4);
-  // Column 2 holds a deuce of the second suit; column 3 another deuce.
-  place(13, 13);
-  place(18, 26);
-  const Rivals rivals = RivalsOf(grid);
-  const auto parts = [&](int l, const Line& line) {
-    return UnpackLineState(LineState(line, unseen, l >= 5, &rivals, l));
-  };
-  EXPECT_EQ(parts(0, grid.lines[0]).flush, 4);  // off: 6 spare, counted up to 3
-  EXPECT_EQ(parts(2, grid.lines[2]).ranksLeft, 1);
-  SharedOuts() = 3;
-  EXPECT_EQ(parts(0, grid.lines[0]).flush, 1);      // still possible, nothing spare
-  EXPECT_EQ(parts(2, grid.lines[2]).ranksLeft, 0);  // the last deuce is wanted by columns 0 and 3
-  SharedOuts() = 0;
-}
-
 // The straights a state counts: runs of five ranks the line's ranks fit, of
 // which every missing rank still has a card left.
 TEST(AiPosition, StatesCountOnlyStraightsThatCanStillCome) {

@@ -3,7 +3,7 @@
 //
 //   quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] [--table=FILE]
 //                    [--values=FILE] [--threads=N] [--learn-percent=P]
-//                    [--scores=FILE] [--learn-seed=N] [--shared-outs[=suits|=ranks]]
+//                    [--scores=FILE]
 //
 // plays deal numbers FIRST .. FIRST+N-1 (the game's own shuffle, as
 // `quintgr --deal=N` plays them) with each player and prints its mean final
@@ -185,17 +185,13 @@ int Usage() {
   std::fprintf(stderr,
                "usage: quintgr-ai bench [--deals=N] [--first=DEAL] [--level=LIST] "
                "[--table=FILE] [--values=FILE] [--threads=N] [--learn-percent=P]\n"
-               "                         [--scores=FILE] [--learn-seed=N] [--shared-outs[=suits|=ranks]]\n"
+               "                         [--scores=FILE]\n"
                "  LIST: comma-separated players out of random,greedy,mc-random,values,lookahead,\n"
                "        easy,normal,hard\n"
                "        (default: all)\n"
                "  P: learn the table's values afresh with P %% of the game's self-play\n"
                "  --values: play the built-in points with this values file (quintgr.values)\n"
-               "  --scores: write every game's points to FILE (player, deal, points a line)\n"
-               "  --learn-seed=N: learn with self-play deals of another seed (with --learn-percent)\n"
-               "  --shared-outs[=suits|=ranks]: values whose lines count the cards left (of\n"
-               "                 suits, ranks or both) net of what other lines want of them\n"
-               "                 (an experiment; with --learn-percent)\n");
+               "  --scores: write every game's points to FILE (player, deal, points a line)\n");
   return 2;
 }
 
@@ -230,24 +226,9 @@ int Bench(int argc, char** argv) {
       valuesFile = v7;
     } else if (const char* v8 = value("--scores")) {
       scoresFile = v8;
-    } else if (const char* v9 = value("--learn-seed")) {
-      long long seed = 0;
-      if (!ParseNumber(v9, 0, 2147483647, seed)) return Usage();
-      LearningSeed() = static_cast<std::uint64_t>(seed);
-    } else if (arg == "--shared-outs") {
-      SharedOuts() = 3;
-    } else if (arg == "--shared-outs=suits") {
-      SharedOuts() = 1;
-    } else if (arg == "--shared-outs=ranks") {
-      SharedOuts() = 2;
     } else {
       return Usage();
     }
-  }
-  if ((SharedOuts() != 0 || LearningSeed() != 0) && learnPercent == 0) {
-    // The built-in values were learned without them.
-    std::fprintf(stderr, "quintgr-ai: --shared-outs and --learn-seed need --learn-percent\n");
-    return 2;
   }
   if (first + deals - 1 > 2147483647) {
     std::fprintf(stderr, "quintgr-ai: deal numbers go up to 2147483647\n");
